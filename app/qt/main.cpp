@@ -1,0 +1,17 @@
+#include "linkstow_window.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("linkstow"));
+    QApplication::setApplicationDisplayName(QStringLiteral("LinkStow"));
+    QApplication::setDesktopFileName(QStringLiteral("linkstow"));
+
+    linkstow::TLinkStowF1 window;
+    window.show();
+    // Without a window manager nothing would give the window the focus that starts it up.
+    window.activateWindow();
+    return QApplication::exec();
+}

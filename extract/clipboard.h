@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace linkstow {
+
+// The three clipboard operations that Find URL needs. Implementations open the system clipboard
+// only for the moment of one call.
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    // True when the clipboard offers text; reads nothing.
+    virtual bool hasText() = 0;
+    // The clipboard's text up to, without, its first NUL; empty when no data is handed out.
+    virtual std::string readText() = 0;
+    // Replaces everything the clipboard holds by the text. An empty text stays on offer as text.
+    virtual void writeText(const std::string& text) = 0;
+};
+
+} // namespace linkstow

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace linkstow {
+
+class Clipboard;
+
+// Which side of the URL a proposed name comes from, and whether HTML is stripped from it.
+// When neither before nor automatic is set, the text after the URL is taken.
+struct NameMarks
+{
+    bool before = false;
+    bool automatic = true;
+    bool skipHtml = true;
+};
+
+// Shown as the name when the clipboard offers no text.
+inline constexpr const char* kNoClipboardText = "There is no text string on the clipboard";
+
+// Turns every byte below 32 into a blank, in place.
+void blankControlBytes(std::string& text);
+
+// Positions are 1-based. The anchor is the colon of the first "://" or, when the text holds
+// none, the first full stop followed by a byte above blank.
+void findURLid(const std::string& text, int32_t& anchor, bool& found);
+
+// Widens the anchor to the longest run without a URL delimiter (bytes up to blank, " ( ) < >).
+void findURL(const std::string& text, int32_t anchor, int32_t& start, int32_t& end);
+
+// One press of Find URL: reads the clipboard, finds the first URL, puts the text behind it back
+// on the clipboard and derives the name. Without a URL the name is the whole working text and
+// the clipboard is left alone.
+void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit, std::string& url, std::string& name,
+           bool& found);
+
+} // namespace linkstow

@@ -1,0 +1,22 @@
+#include "folder.h"
+
+namespace linkstow {
+
+std::string normalizeFolder(std::string text)
+{
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+std::string folderPart(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string quickSavePath(const std::string& folder, const std::string& name)
+{
+    return folder + '/' + name + ".url";
+}
+
+} // namespace linkstow

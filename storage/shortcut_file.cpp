@@ -1,0 +1,50 @@
+#include "shortcut_file.h"
+
+#include "clock.h"
+#include "date_time_text.h"
+#include "file_output.h"
+
+namespace linkstow {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kSectionLine = "[InternetShortcut]\r\n";
+constexpr std::string_view kUrlKey = "URL=";
+
+std::string headerLine(std::string_view header, std::string_view dateTime)
+{
+    std::string line(header);
+    line += dateTime;
+    line += kLineEnd;
+    return line;
+}
+
+std::string urlLine(std::string_view url)
+{
+    std::string line(kUrlKey);
+    line += url;
+    line += kLineEnd;
+    return line;
+}
+
+} // namespace
+
+std::string shortcutText(std::string_view header, std::string_view dateTime, std::string_view url)
+{
+    return headerLine(header, dateTime) + std::string(kSectionLine) + urlLine(url);
+}
+
+bool writeShortcutFile(FileOutput& file, const std::string& path, std::string_view header, std::string_view url,
+                       Clock& clock, const LocaleValues& locale)
+{
+    if (!file.create(path))
+        return false;
+    BlockOutput output(file);
+    const bool written = output.put(headerLine(header, dateTimeText(clock.now(), locale))) && output.put(kSectionLine)
+        && output.put(urlLine(url)) && output.flush();
+    const bool closed = file.close();
+    return written && closed;
+}
+
+} // namespace linkstow

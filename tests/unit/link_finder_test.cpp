@@ -1,0 +1,152 @@
+#include "fake_clipboard.h"
+#include "link_finder.h"
+
+#include <gtest/gtest.h>
+
+namespace linkstow {
+namespace {
+
+struct PressCase
+{
+    const char* name;
+    std::optional<std::string> clipboard;
+    std::string url;
+    std::optional<std::string> clipboardAfter; // nothing: left as it was, not written
+    std::string nameBox;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FindUrlPress : public testing::TestWithParam<PressCase>
+{ };
+
+TEST_P(FindUrlPress, FillsBoxesAndLeavesTheRestOnTheClipboard)
+{
+    const PressCase& c = GetParam();
+    FakeClipboard clipboard(c.clipboard);
+    std::string url = "stale";
+    std::string name = "stale";
+    bool found = false;
+    parse(clipboard, NameMarks {}, 40, url, name, found);
+
+    EXPECT_EQ(url, c.url);
+    EXPECT_EQ(found, !c.url.empty());
+    if (c.clipboardAfter) {
+        EXPECT_EQ(clipboard.writes, 1);
+        EXPECT_EQ(clipboard.text(), c.clipboardAfter);
+    } else {
+        EXPECT_EQ(clipboard.writes, 0);
+        EXPECT_EQ(clipboard.text(), c.clipboard);
+        EXPECT_EQ(name, c.nameBox);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walkthrough, FindUrlPress,
+    testing::Values(PressCase { "NoText", std::nullopt, "", std::nullopt, "There is no text string on the clipboard" },
+                    PressCase { "EmptyText", "", "", std::nullopt, "" },
+                    PressCase { "SingleByte", "x", "", std::nullopt, "x" },
+                    PressCase { "SchemeAtStart", "://abc def", "://abc", "def", "" },
+                    PressCase { "SchemeAtEnd", "abc://", "abc://", "", "" },
+                    PressCase { "DottedWord", "see a.b now", "a.b", "now", "" },
+                    PressCase { "DottedWordAlone", "a.b", "a.b", "", "" },
+                    PressCase { "FinalFullStop", "Hello world.", "", std::nullopt, "Hello world." },
+                    PressCase { "FullStopBeforeBlank", "End. Next", "", std::nullopt, "End. Next" },
+                    PressCase { "Abbreviation", "e.g. this", "e.g.", "this", "" },
+                    PressCase { "FullStopFirst", "a .b", ".b", "", "" },
+                    PressCase { "SchemeWinsOverEarlierDot", "a.b then ftp://c.d/e", "ftp://c.d/e", "", "" },
+                    PressCase { "FirstOfTwo", "First ftp://a.b/x Second ftp://c.d/y Third", "ftp://a.b/x",
+                                "Second ftp://c.d/y Third", "" },
+                    PressCase { "SecondPress", "Second ftp://c.d/y Third", "ftp://c.d/y", "Third", "" },
+                    PressCase { "ThirdPress", "Third", "", std::nullopt, "Third" },
+                    PressCase { "UrlLast", "Title ftp://a.b/x", "ftp://a.b/x", "", "" },
+                    PressCase { "OneBlankBehind", "ftp://a.b/x ", "ftp://a.b/x", "", "" },
+                    PressCase { "TwoBlanksBehind", "ftp://a.b/x  more", "ftp://a.b/x", " more", "" },
+                    PressCase { "ColonsAreNoDelimiters", "URL:ftp://a.b", "URL:ftp://a.b", "", "" },
+                    PressCase { "FinalFullStopJoins", "See ftp://a.b/c.", "ftp://a.b/c.", "", "" },
+                    PressCase { "CommaJoins", "See ftp://a.b/c, and more", "ftp://a.b/c,", "and more", "" },
+                    PressCase { "Parentheses", "(see ftp://a.b/c) ok", "ftp://a.b/c", " ok", "" },
+                    PressCase { "DoubleQuotes", "Go to \"ftp://a.b/c\" now", "ftp://a.b/c", " now", "" },
+                    PressCase { "SingleQuotesJoin", "<a href='ftp://a.b/'>T</a>", "href='ftp://a.b/'", "T</a>", "" },
+                    PressCase { "LineBreaks", "Some title\r\nftp://a.b/c\r\nnext line", "ftp://a.b/c", " next line",
+                                "" },
+                    PressCase { "HighByteJoins", "x \xE9.b y", "\xE9.b", "y", "" },
+                    PressCase { "SchemeOnly", "ftp:// x", "ftp://", "x", "" },
+                    PressCase { "SchemeAloneIsAUrl", "://", "://", "", "" },
+                    PressCase { "ReadStopsAtNul", std::string("a ftp://b\0 ftp://c", 18), "ftp://b", "", "" },
+                    PressCase { "TabsAndControlBytesAreBlanks",
+                                "\x01\tftp://a.b\x7f\x1f"
+                                "c",
+                                "ftp://a.b\x7f", "c", "" }),
+    [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+
+TEST(FindUrlPress, NoUrlLeavesControlBytesAsBlanksInTheName)
+{
+    FakeClipboard clipboard(std::string("a\r\nb\tc"));
+    std::string url;
+    std::string name;
+    bool found = true;
+    parse(clipboard, NameMarks {}, 2, url, name, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(name, "a  b c"); // neither tidied nor cut to the limit
+    EXPECT_EQ(clipboard.text(), "a\r\nb\tc");
+}
+
+TEST(FindUrlPress, RepeatedPressesWalkThroughThePassage)
+{
+    FakeClipboard clipboard(std::string("One http://a.example/1 two https://b.example/2 three."));
+    std::vector<std::string> urls;
+    for (int press = 0; press < 4; ++press) {
+        std::string url;
+        std::string name;
+        bool found = false;
+        parse(clipboard, NameMarks {}, 40, url, name, found);
+        urls.push_back(url);
+    }
+    EXPECT_EQ(urls, (std::vector<std::string> { "http://a.example/1", "https://b.example/2", "", "" }));
+    EXPECT_EQ(clipboard.text(), "three.");
+}
+
+TEST(FindUrlBounds, StayInsideTheText)
+{
+    struct Case
+    {
+        std::string text;
+        int32_t anchor, start, end;
+    };
+    for (const Case& c : { Case { "://", 1, 1, 3 }, Case { "a.b", 2, 1, 3 }, Case { "(x.y)", 3, 2, 4 },
+                           Case { "see a.b now", 6, 5, 7 } }) {
+        SCOPED_TRACE(c.text);
+        int32_t anchor = 0;
+        bool found = false;
+        findURLid(c.text, anchor, found);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(anchor, c.anchor);
+        int32_t start = 0;
+        int32_t end = 0;
+        findURL(c.text, anchor, start, end);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+TEST(FindUrlLargeInput, TenMegabytesWithoutABlankIsOneUrl)
+{
+    std::string text(10 * 1024 * 1024, 'a');
+    text.replace(text.size() / 2, 3, "://");
+    FakeClipboard clipboard(text);
+    std::string url;
+    std::string name;
+    bool found = false;
+    parse(clipboard, NameMarks {}, 40, url, name, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(url.size(), text.size());
+    EXPECT_EQ(clipboard.text(), "");
+    EXPECT_EQ(name, "");
+}
+
+} // namespace
+} // namespace linkstow

@@ -1,0 +1,202 @@
+#include "fake_clipboard.h"
+#include "link_finder.h"
+#include "name_derivation.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace linkstow {
+namespace {
+
+enum class Side
+{
+    Automatic,
+    Before,
+    After
+};
+
+NameMarks marksFor(Side side, bool skipHtml)
+{
+    NameMarks marks;
+    marks.automatic = side == Side::Automatic;
+    marks.before = side == Side::Before;
+    marks.skipHtml = skipHtml;
+    return marks;
+}
+
+std::string nameBoxAfterPress(const std::string& clipboardText, const NameMarks& marks, int32_t limit)
+{
+    FakeClipboard clipboard(clipboardText);
+    std::string url;
+    std::string name;
+    bool found = false;
+    parse(clipboard, marks, limit, url, name, found);
+    EXPECT_TRUE(found);
+    return name;
+}
+
+struct NameCase
+{
+    const char* name;
+    std::string clipboard;
+    Side side;
+    bool skipHtml;
+    int32_t limit;
+    std::string nameBox;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NameDerivation : public testing::TestWithParam<NameCase>
+{ };
+
+TEST_P(NameDerivation, ProposesTheCleanedSide)
+{
+    const NameCase& c = GetParam();
+    EXPECT_EQ(nameBoxAfterPress(c.clipboard, marksFor(c.side, c.skipHtml), c.limit), c.nameBox);
+}
+
+const std::string kImage = "<a href=\"ftp://x.y/\"><img src=\"p.gif\" alt=\"Nice picture\" border=0></a>";
+const std::string kImageCapitals = "<a href=\"ftp://x.y/\"><img src=\"p.gif\" ALT=\"Nice picture\" border=0></a>";
+const std::string kImageCut = "<a href=\"ftp://x.y/\"><img src=\"p.gif\" alt=\"Nice picture";
+const std::string kSixtyA(60, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameDerivation,
+    testing::Values(
+        NameCase { "TieGoesBefore", "abc ftp://x.y def", Side::Automatic, true, 40, "abc" },
+        NameCase { "LongerSideAfter", "ab ftp://x.y def", Side::Automatic, true, 40, "def" },
+        NameCase { "LongerSideBefore", "abcd ftp://x.y def", Side::Automatic, true, 40, "abcd" },
+        NameCase { "NothingAround", "ftp://a.b/x", Side::Automatic, true, 40, "" },
+        NameCase { "TitleBefore", "Title ftp://a.b/x", Side::Before, true, 40, "Title" },
+        NameCase { "AfterIsEmpty", "Title ftp://a.b/x", Side::After, true, 40, "" },
+        NameCase { "After", "x ftp://a.b/ y", Side::After, true, 40, "y" },
+        NameCase { "LinkTitle", "<a href=\"ftp://x.y/\">Title</a>", Side::Automatic, true, 40, "Title" },
+        NameCase { "LinkTitleKeepsTags", "<a href=\"ftp://x.y/\">Title</a>", Side::Automatic, false, 40, "Titlea" },
+        NameCase { "LinkBefore", "<a href=\"ftp://x.y/\">Title</a>", Side::Before, true, 40, "a href=" },
+        NameCase { "LinkBeforeKeepsTags", "<a href=\"ftp://x.y/\">Title</a>", Side::Before, false, 40, "a href=" },
+        NameCase { "AltText", kImage, Side::After, true, 40, "Nice picture" },
+        NameCase { "AltInCapitalsIsATag", kImageCapitals, Side::After, true, 40, "" },
+        NameCase { "AltWithoutClosingQuote", kImageCut, Side::After, true, 40, "Nice picture" },
+        NameCase { "AltBefore", "a alt=\"b\" ftp://x.y", Side::Automatic, true, 40, "b" },
+        NameCase { "AltBlanksTidied", "x alt=\"  two  \" ftp://x.y", Side::Automatic, true, 40, "two " },
+        NameCase { "BoldTags", "<b>Bold</b> text ftp://a.b/", Side::Automatic, true, 40, "Bold text" },
+        NameCase { "TagLeavesNothing", "Title<br>Next ftp://a.b/", Side::Automatic, true, 40, "TitleNext" },
+        NameCase { "StrayClosingBracket", "x> Title <b>bold</b> y ftp://a.b/", Side::Automatic, true, 40,
+                   "x Title bold y" },
+        NameCase { "StrayKeptWithoutSkip", "x> Title <b>bold</b> y ftp://a.b/", Side::Automatic, false, 40,
+                   "x Title bboldb y" },
+        NameCase { "OnlyFirstStrayDropped", "a>b>c<d>e ftp://a.b/", Side::Automatic, true, 40, "abcde" },
+        NameCase { "ComparisonsLookLikeATag", "a < b and c > d ftp://a.b/", Side::Automatic, true, 40, "a d" },
+        NameCase { "FurtherUrlsFiltered", "First ftp://a.b/x Second ftp://c.d/y Third", Side::Automatic, true, 40,
+                   "Second ftpcdy Third" },
+        NameCase { "QuotesDeleted", "a \"quoted\" title ftp://a.b/", Side::Automatic, true, 40, "a quoted title" },
+        NameCase { "Filter", "what? a-b.c/d\\e:f ftp://x.y", Side::Automatic, true, 40, "what abcdef" },
+        NameCase { "VerticalBar", "a|b ftp://x.y", Side::Automatic, true, 40, "ab" },
+        NameCase { "AsteriskStays", "2*3 ftp://x.y", Side::Automatic, true, 40, "2*3" },
+        NameCase { "ParenthesisStays", "(see ftp://a.b/c) ok", Side::Automatic, true, 40, "(see" },
+        NameCase { "BlanksCollapse", "a   b ftp://x.y", Side::Automatic, true, 40, "a b" },
+        NameCase { "OneLeadingBlankDropped", "ftp://x.y  more", Side::Automatic, true, 40, "more" },
+        NameCase { "LeadingBlanks", "  lead ftp://x.y", Side::Automatic, true, 40, "lead" },
+        NameCase { "TrailingBlankStays", "Title  ftp://a.b/", Side::Automatic, true, 40, "Title " },
+        NameCase { "QuotedUrl", "Go to \"ftp://a.b/c\" now", Side::Automatic, true, 40, "Go to " },
+        NameCase { "LineBreak", "Some title\r\nftp://a.b/c\r\nnext line", Side::Automatic, true, 40, "Some title " },
+        NameCase { "AllFiltered", "-- ftp://x.y", Side::Automatic, true, 40, "" },
+        NameCase { "HighBytesStay", "\xE9t\xE9 ftp://a.b/", Side::Automatic, true, 40, "\xE9t\xE9" },
+        NameCase { "CutToForty", "A very long title that goes on and on beyond forty ftp://a.b/", Side::Automatic, true,
+                   40, "A very long title that goes on and on be" },
+        NameCase { "NoLimit", "ftp://x.y " + kSixtyA, Side::Automatic, true, 0, kSixtyA },
+        NameCase { "NegativeIsNoLimit", "ftp://x.y " + kSixtyA, Side::Automatic, true, -5, kSixtyA },
+        NameCase { "CutKeepsTrailingBlank", "ftp://x.y abcd efgh", Side::Automatic, true, 5, "abcd " },
+        NameCase { "LimitCountsCleanedBytes", "ftp://x.y " + std::string(50, '?') + "abc", Side::Automatic, true, 2,
+                   "ab" },
+        NameCase { "ExactlyAtLimit", "ftp://x.y abcde", Side::Automatic, true, 5, "abcde" },
+        NameCase { "CutNeverSplitsACharacter", "ftp://x.y ab\xC3\xA9z", Side::Automatic, true, 3, "ab" },
+        NameCase { "CutAfterWholeCharacter",
+                   "ftp://x.y a\xE2\x82\xAC"
+                   "b",
+                   Side::Automatic, true, 4, "a\xE2\x82\xAC" },
+        NameCase { "CutInsideFourByteCharacter", "ftp://x.y \xF0\x9F\x94\x97xyz", Side::Automatic, true, 3, "" },
+        NameCase { "LatinOneBytesCutAsBytes", "ftp://x.y \xE9\xE9\xE9\xE9", Side::Automatic, true, 2, "\xE9\xE9" }),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+TEST(CutToCharacterBoundary, TreatsStrayBytesAsCharacters)
+{
+    EXPECT_EQ(cutToCharacterBoundary("\x80\x80\x80\x80\x80", 3), "\x80\x80\x80");
+    EXPECT_EQ(cutToCharacterBoundary("a\xC3"
+                                     "b",
+                                     2),
+              "a\xC3");
+    EXPECT_EQ(cutToCharacterBoundary("abc", 5), "abc");
+}
+
+// The rules read literally, one deletion at a time, to hold the single-pass version against.
+std::string literalName(const std::string& text, int32_t start, int32_t end, const NameMarks& marks, int32_t limit)
+{
+    const auto length = static_cast<int32_t>(text.size());
+    const int32_t before = start - 1;
+    const int32_t after = length - end;
+    std::string name;
+    if (marks.before || (marks.automatic && after <= before))
+        name = start > 2 ? text.substr(0, static_cast<size_t>(start - 2)) : "";
+    else
+        name = end + 2 <= length ? text.substr(static_cast<size_t>(end + 1)) : "";
+    if (marks.skipHtml) {
+        const size_t alt = name.find("alt=\"");
+        if (alt != std::string::npos) {
+            name.erase(0, alt + 5);
+            const size_t quote = name.find('"');
+            if (quote != std::string::npos)
+                name.erase(quote);
+        }
+        const size_t gt = name.find('>');
+        const size_t lt = name.find('<');
+        if (gt != std::string::npos && lt != std::string::npos && gt < lt)
+            name.erase(gt, 1);
+        for (;;) {
+            const size_t open = name.find('<');
+            const size_t close = name.find('>');
+            if (open == std::string::npos || close == std::string::npos || close < open)
+                break;
+            name.erase(open, close - open + 1);
+        }
+    }
+    for (size_t i = 0; i < name.size();) {
+        if (std::string_view("\"-./:<>?\\|").find(name[i]) != std::string_view::npos)
+            name.erase(i, 1);
+        else
+            ++i;
+    }
+    for (size_t pair; (pair = name.find("  ")) != std::string::npos;)
+        name.erase(pair, 1);
+    if (!name.empty() && static_cast<unsigned char>(name[0]) <= ' ')
+        name.erase(0, 1);
+    if (limit > 0 && name.size() > static_cast<size_t>(limit))
+        name.resize(static_cast<size_t>(limit));
+    return name;
+}
+
+TEST(NameDerivationProperty, MatchesTheRulesReadLiterallyOnShortTexts)
+{
+    // ASCII only, so that the character-boundary cut coincides with the byte cut.
+    const std::string alphabet = "ab <>\"=-.:/?|\\alt=\"";
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const size_t length = 3 + random() % 30;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        const auto start = static_cast<int32_t>(1 + random() % length);
+        const auto end = static_cast<int32_t>(start + random() % (length - static_cast<size_t>(start) + 1));
+        NameMarks marks = marksFor(static_cast<Side>(random() % 3), random() % 2 == 0);
+        const auto limit = static_cast<int32_t>(random() % 12) - 2;
+        ASSERT_EQ(deriveName(text, start, end, marks, limit), literalName(text, start, end, marks, limit))
+            << "text '" << text << "' start " << start << " end " << end << " limit " << limit;
+    }
+}
+
+} // namespace
+} // namespace linkstow
