@@ -1,12 +1,12 @@
 #include "linkstow_window.h"
 
-#include "box_text.h"
 #include "clock.h"
 #include "error_boxes.h"
 #include "file_output_posix.h"
 #include "folder.h"
 #include "link_finder.h"
 #include "locale_values.h"
+#include "memo_box.h"
 #include "qt_clipboard.h"
 #include "save_dialog.h"
 #include "settings_reader.h"
@@ -30,9 +30,9 @@ namespace {
 // The layout is designed for a text height of 13 pixels and scales with the font.
 constexpr double kDesignTextHeight = 13.0;
 
-QPlainTextEdit* makeBox(QWidget* parent, const char* name)
+MemoBox* makeBox(QWidget* parent, const char* name)
 {
-    auto* box = new QPlainTextEdit(QString::fromLatin1(name), parent);
+    auto* box = new MemoBox(QString::fromLatin1(name), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setTabChangesFocus(true);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -217,8 +217,8 @@ void TLinkStowF1::FormActivate()
     const int32_t nameLength = settings.ReadNumber("OPTIONS", "NameLength", 40);
     setCurrentFolder(settings.ReadText("OPTIONS", "DefaultFolder", std::string()));
     m_nameLengthLimit = nameLength;
-    setBoxText(*MemoFilename, std::string());
-    setBoxText(*MemoURL, std::string());
+    MemoFilename->setWholeText(std::string());
+    MemoURL->setWholeText(std::string());
     showCurrentFolder();
 }
 
@@ -242,25 +242,26 @@ void TLinkStowF1::ButtonParseClick()
     std::string name;
     bool found = false;
     parse(*m_clipboard, marks, m_nameLengthLimit, url, name, found);
-    setBoxText(*MemoURL, url);
-    setBoxText(*MemoFilename, name);
+    MemoURL->setWholeText(url);
+    MemoFilename->setWholeText(name);
 }
 
 void TLinkStowF1::ButtonSaveClick()
 {
-    const std::string path = quickSavePath(m_currentFolder, boxText(*MemoFilename));
+    const std::string path = quickSavePath(m_currentFolder, MemoFilename->wholeText());
     PosixFileOutput file;
-    if (!writeShortcutFile(file, path, kQuickSaveHeader, boxText(*MemoURL), *m_clock, m_localeValues))
+    if (!writeShortcutFile(file, path, kQuickSaveHeader, MemoURL->wholeText(), *m_clock, m_localeValues))
         showSaveError(this);
 }
 
 void TLinkStowF1::ButtonSaveInClick()
 {
-    const std::optional<std::string> chosen = SaveInDialog->execute(boxText(*MemoFilename) + ".url", m_currentFolder);
+    const std::optional<std::string> chosen
+        = SaveInDialog->execute(MemoFilename->wholeText() + ".url", m_currentFolder);
     if (!chosen)
         return;
     PosixFileOutput file;
-    const bool saved = writeShortcutFile(file, *chosen, kSaveInHeader, boxText(*MemoURL), *m_clock, m_localeValues);
+    const bool saved = writeShortcutFile(file, *chosen, kSaveInHeader, MemoURL->wholeText(), *m_clock, m_localeValues);
     setCurrentFolder(folderPart(*chosen));
     showCurrentFolder();
     if (!saved)

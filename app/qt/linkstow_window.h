@@ -12,13 +12,13 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace linkstow {
 
 class Clipboard;
 class Clock;
+class MemoBox;
 class SaveDialog;
 
 // The program's only window. It owns all state: the two boxes, the Select menu marks, the name
@@ -35,8 +35,8 @@ public:
                 std::unique_ptr<Clock> clock);
     ~TLinkStowF1() override;
 
-    QPlainTextEdit* MemoURL;
-    QPlainTextEdit* MemoFilename;
+    MemoBox* MemoURL;
+    MemoBox* MemoFilename;
     QPushButton* ButtonParse;
     QPushButton* ButtonSaveIn;
     QGroupBox* GroupBox1;
