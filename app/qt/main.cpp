@@ -1,3 +1,4 @@
+#include "application.h"
 #include "linkstow_window.h"
 
 #include <QApplication>
@@ -5,9 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("linkstow"));
-    QApplication::setApplicationDisplayName(QStringLiteral("LinkStow"));
-    QApplication::setDesktopFileName(QStringLiteral("linkstow"));
+    linkstow::setUpApplication();
 
     linkstow::TLinkStowF1 window;
     window.show();

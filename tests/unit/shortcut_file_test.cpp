@@ -1,5 +1,5 @@
-#include "clock.h"
 #include "file_output_posix.h"
+#include "fixed_clock.h"
 #include "shortcut_file.h"
 
 #include <cerrno>

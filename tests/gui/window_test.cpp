@@ -1,0 +1,324 @@
+#include "application.h"
+#include "locale_values.h"
+#include "memo_box.h"
+#include "window_harness.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace linkstow {
+
+namespace {
+
+class ThrowingClipboard final : public Clipboard
+{
+public:
+    bool hasText() override { return true; }
+    std::string readText() override { throw std::runtime_error("Cannot open clipboard"); }
+    void writeText(const std::string&) override {}
+};
+
+QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    void comesUpWithDefaultsWithoutSettings()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        QVERIFY(shown.activated);
+        TLinkStowF1& w = *shown.window;
+        QCOMPARE(w.MemoURL->wholeText(), std::string());
+        QCOMPARE(w.MemoFilename->wholeText(), std::string());
+        QCOMPARE(w.LabelFolder->text(), QString());
+        QCOMPARE(w.currentFolder(), std::string());
+        QCOMPARE(w.nameLengthLimit(), 40);
+        QVERIFY(w.Automatic->isChecked() && w.SkipHTML->isChecked());
+        QVERIFY(!w.Before->isChecked() && !w.After->isChecked());
+        QCOMPARE(w.windowTitle(), QStringLiteral("LinkStow "));
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("LinkStow"));
+        QVERIFY(!w.windowIcon().isNull());
+    }
+
+    void readsTheSettingsBesideTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("both keys") << QByteArray("[OPTIONS]\nNameLength=60\nDefaultFolder=/tmp/Links/\n") << 60
+                                   << "/tmp/Links";
+        QTest::newRow("root stays") << QByteArray("[options]\r\nnamelength=0x1E\r\ndefaultfolder=/\r\n") << 30 << "/";
+        QTest::newRow("negative limit kept") << QByteArray("[OPTIONS]\nNameLength=-5\nDefaultFolder=Links/\n") << -5
+                                             << "Links";
+        QTest::newRow("bad number") << QByteArray("[OPTIONS]\nNameLength=25 chars\n") << 40 << "";
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01[\x02\n=\x03", 8) << 40 << "";
+    }
+
+    void readsTheSettingsBesideTheProgram()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, limit);
+        QFETCH(QString, folder);
+        SettingsBesideProgram settings(ini);
+        ShownWindow shown;
+        QVERIFY(shown.activated);
+        QCOMPARE(shown.window->nameLengthLimit(), limit);
+        QCOMPARE(QString::fromStdString(shown.window->currentFolder()), folder);
+        QCOMPARE(shown.window->LabelFolder->text(), folder);
+    }
+
+    void activationRunsOnlyOnce()
+    {
+        SettingsBesideProgram settings("[OPTIONS]\nDefaultFolder=/first\n");
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        QVERIFY(shown.activated);
+        w.MemoURL->setWholeText("typed url");
+        w.MemoFilename->setWholeText("typed name");
+        SettingsBesideProgram changed("[OPTIONS]\nDefaultFolder=/second\n");
+
+        const ClosedBox box = closeMessageBoxDuring([&] { QMessageBox::information(&w, "Other", "Other"); });
+        QVERIFY(box.shown);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.hide();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        QCOMPARE(w.MemoURL->wholeText(), std::string("typed url"));
+        QCOMPARE(w.MemoFilename->wholeText(), std::string("typed name"));
+        QCOMPARE(w.currentFolder(), std::string("/first"));
+    }
+
+    void controlsAreAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("Find URL") << "ButtonParse" << "Find URL" << "Find a URL in Clipboard Text";
+        QTest::newRow("Quick Save") << "ButtonSave" << "Quick Save" << "Save in current folder";
+        QTest::newRow("Save In") << "ButtonSaveIn" << " Save In" << "Save in another folder";
+        QTest::newRow("Exit") << "ButtonExit" << "Exit" << "";
+        QTest::newRow("URL frame") << "GroupBox1" << " URL " << "";
+        QTest::newRow("Filename frame") << "GroupBox2" << " Filename " << "";
+        QTest::newRow("Folder frame") << "GroupBox3" << " Current Folder" << "";
+    }
+
+    void controlsAreAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        QWidget* control = shown.window->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+            QVERIFY(!button->isDefault() && !button->autoDefault());
+        } else {
+            QCOMPARE(qobject_cast<QGroupBox*>(control)->title(), text);
+            QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(control->toolTip(), toolTip);
+    }
+
+    void layoutScalesWithTheFont()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        const double scale = w.fontMetrics().height() / 13.0;
+        QCOMPARE(w.centralWidget()->size(), QSize(qRound(427 * scale), qRound(254 * scale)));
+        QCOMPARE(w.ButtonSaveIn->geometry(),
+                 QRect(qRound(232 * scale), qRound(216 * scale), qRound(73 * scale), qRound(25 * scale)));
+        QCOMPARE(w.LabelFolder->parentWidget(), w.GroupBox3);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+    }
+
+    void tabVisitsBoxesAndButtonsInDesignOrder()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.MemoURL));
+        const QList<QWidget*> order { w.MemoFilename, w.ButtonParse, w.ButtonSaveIn, w.ButtonExit, w.ButtonSave,
+                                      w.MemoURL };
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ButtonSave));
+    }
+
+    void menuMarksAreSetByTheHandlers()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        const QStringList items { w.Automatic->text(), w.Before->text(), w.After->text(), w.SkipHTML->text() };
+        QCOMPARE(items, QStringList({ "Automatic", "Text before URL", "Text after URL", "Skip HTML" }));
+        QVERIFY(w.N1->isSeparator());
+        QCOMPARE(w.Select->title(), QStringLiteral("Select"));
+
+        const auto marks = [&] {
+            return QList<bool> { w.Automatic->isChecked(), w.Before->isChecked(), w.After->isChecked() };
+        };
+        w.Before->trigger();
+        w.Before->trigger();
+        QCOMPARE(marks(), QList<bool>({ false, true, false }));
+        w.After->trigger();
+        QCOMPARE(marks(), QList<bool>({ false, false, true }));
+        w.Automatic->trigger();
+        QCOMPARE(marks(), QList<bool>({ true, false, false }));
+        w.SkipHTML->trigger();
+        QVERIFY(!w.SkipHTML->isChecked());
+        w.SkipHTML->trigger();
+        QVERIFY(w.SkipHTML->isChecked());
+    }
+
+    void findUrlWalksThroughTheSystemClipboard()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        QGuiApplication::clipboard()->setText("First ftp://a.b/x Second ftp://c.d/y Third");
+
+        QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
+        QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://a.b/x"));
+        QCOMPARE(w.MemoFilename->wholeText(), std::string("Second ftpcdy Third"));
+        QCOMPARE(clipboardText(), QStringLiteral("Second ftp://c.d/y Third"));
+
+        w.BeforeClick(); // a changed mark shows only at the next press
+        QCOMPARE(w.MemoFilename->wholeText(), std::string("Second ftpcdy Third"));
+        QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
+        QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://c.d/y"));
+        QCOMPARE(w.MemoFilename->wholeText(), std::string("Second"));
+        QCOMPARE(clipboardText(), QStringLiteral("Third"));
+
+        QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
+        QCOMPARE(w.MemoURL->wholeText(), std::string());
+        QCOMPARE(w.MemoFilename->wholeText(), std::string("Third"));
+        QCOMPARE(clipboardText(), QStringLiteral("Third"));
+    }
+
+    void findUrlLeavesAnEmptyTextOnTheClipboard()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        QGuiApplication::clipboard()->setText("Title ftp://a.b/x");
+        QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
+        QCOMPARE(shown.window->MemoFilename->wholeText(), std::string("Title"));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr && data->hasText());
+        QCOMPARE(data->text(), QString());
+
+        QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
+        QCOMPARE(shown.window->MemoURL->wholeText(), std::string());
+        QCOMPARE(shown.window->MemoFilename->wholeText(), std::string());
+    }
+
+    void findUrlWithoutTextOnTheClipboard()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
+        QCOMPARE(shown.window->MemoURL->wholeText(), std::string());
+        QCOMPARE(shown.window->MemoFilename->wholeText(), std::string("There is no text string on the clipboard"));
+    }
+
+    void boxesKeepSpecialCharactersAndHugeTexts()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        MemoBox& box = *shown.window->MemoFilename;
+        const std::string special = "a\xC2\xA0" "b\tc \xE2\x80\xA8 d\r\ne";
+        box.setWholeText(special);
+        QCOMPARE(box.wholeText(), special);
+
+        std::string huge(50 * 1000 * 1000, 'x');
+        box.setWholeText(huge);
+        QVERIFY(box.holdsMoreThanShown());
+        QVERIFY(box.isReadOnly());
+        QCOMPARE(box.wholeText().size(), huge.size());
+        box.setWholeText("short");
+        QVERIFY(!box.isReadOnly());
+        QCOMPARE(box.wholeText(), std::string("short"));
+    }
+
+    void unhandledErrorShowsTheErrorBoxAndTheWindowGoesOn()
+    {
+        SettingsBesideProgram noSettings;
+        ShownWindow shown(std::make_unique<ThrowingClipboard>());
+        shown.window->MemoURL->setWholeText("kept");
+        const ClosedBox box
+            = closeMessageBoxDuring([&] { QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.caption, QStringLiteral("LinkStow"));
+        QCOMPARE(box.text, QStringLiteral("Cannot open clipboard."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(shown.window->MemoURL->wholeText(), std::string("kept"));
+        QVERIFY(shown.window->isVisible());
+    }
+
+    void exitAndCloseEndTheLoopWithCodeZero_data()
+    {
+        QTest::addColumn<bool>("useCloseBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void exitAndCloseEndTheLoopWithCodeZero()
+    {
+        QFETCH(bool, useCloseBox);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        shown.window->MemoURL->setWholeText("unsaved");
+        QTimer::singleShot(0, shown.window.get(), [&] {
+            if (useCloseBox)
+                shown.window->close();
+            else
+                QTest::mouseClick(shown.window->ButtonExit, Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    void localeValuesComeFromQtLocales()
+    {
+        const LocalTime t { 1998, 3, 7, 15, 7, 9, 0 };
+        QCOMPARE(dateTimeText(t, localeValuesOf(QLocale::c())), std::string("3/7/98 3:07:09 pm"));
+        QCOMPARE(dateTimeText(t, localeValuesOf(QLocale(QLocale::English, QLocale::UnitedStates))),
+                 std::string("3/7/98 3:07:09 PM"));
+        const LocaleValues german = localeValuesOf(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(!german.twelveHourClock);
+        QCOMPARE(german.timeSeparator, ':');
+        QCOMPARE(german.longMonthNames[2], std::string("M\xC3\xA4rz"));
+        QCOMPARE(german.shortDayNames[0].substr(0, 2), std::string("So"));
+    }
+};
+
+} // namespace linkstow
+
+QTEST_MAIN(linkstow::WindowTest)
+#include "window_test.moc"
