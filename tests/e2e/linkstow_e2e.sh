@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Starts the built program in its own virtual X server with a settings file beside it, owns the
+# clipboard from other processes (xclip), clicks the buttons with xdotool and checks what the
+# program left on the clipboard and on disk.
+#   usage: linkstow_e2e.sh PATH_TO_LINKSTOW
+set -uo pipefail
+
+program=$(readlink -f "$1")
+work=$(mktemp -d)
+failures=0
+app_pid=
+xvfb_pid=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+start_program() {
+    mkdir -p "$work/bin" "$work/out"
+    cp "$program" "$work/bin/linkstow"
+    printf '[OPTIONS]\r\nNameLength=30\r\nDefaultFolder=%s/\r\n' "$work/out" >"$work/bin/linkstow.ini"
+    LC_ALL=C LANG=C "$work/bin/linkstow" >"$work/program.log" 2>&1 &
+    app_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)
+    [ -n "$window" ] || { echo "no window appeared"; cat "$work/program.log"; exit 1; }
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Clicks a control given by its designed centre, scaled as the window scales its layout.
+click_at_design() {
+    local x y
+    read -r x y < <(awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
+        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }')
+    xdotool mousemove "$x" "$y" click 1
+}
+click_find_url() { click_at_design 44 228; }
+click_quick_save() { click_at_design 156 228; }
+click_exit() { click_at_design 380 228; }
+
+set_clipboard() { printf '%s' "$1" | xclip -selection clipboard -i; sleep 0.2; }
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+
+# Waits until the clipboard holds the expected text.
+expect_clipboard() {
+    local expected=$1 what=$2 actual
+    for _ in $(seq 50); do
+        actual=$(clipboard; printf x)
+        actual=${actual%x}
+        [ "$actual" = "$expected" ] && { pass "$what"; return 0; }
+        sleep 0.1
+    done
+    fail "$what: clipboard holds '$actual', expected '$expected'"
+}
+
+check_walkthrough() {
+    local -a rows=(
+        'First ftp://a.b/x Second ftp://c.d/y Third|Second ftp://c.d/y Third'
+        'Second ftp://c.d/y Third|Third'
+        'see a.b now|now'
+        'ftp://a.b/x  more| more'
+        '(see ftp://a.b/c) ok| ok'
+        "<a href='ftp://a.b/'>T</a>|T</a>"
+        'Title ftp://a.b/x|'
+    )
+    local row
+    for row in "${rows[@]}"; do
+        set_clipboard "${row%%|*}"
+        click_find_url
+        expect_clipboard "${row#*|}" "Find URL on '${row%%|*}'"
+    done
+    set_clipboard $'Some title\r\nftp://a.b/c\r\nnext line'
+    click_find_url
+    expect_clipboard ' next line' 'Find URL turns line breaks into blanks'
+}
+
+wait_for_file() {
+    for _ in $(seq 50); do
+        [ -f "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+check_quick_save() {
+    # 26 bytes on each side of the first address: the name comes from the text before it.
+    set_clipboard 'Todays headlines in brief https://news.example/today more: https://x.example/m'
+    click_find_url
+    expect_clipboard 'more: https://x.example/m' 'Find URL before Quick Save'
+    click_quick_save
+    local file="$work/out/Todays headlines in brief.url"
+    if ! wait_for_file "$file"; then
+        fail "Quick Save wrote no '$file' ($(ls "$work/out"))"
+        return
+    fi
+    local header
+    header=$(head -n 1 "$file")
+    if [[ "$header" =~ ^\;Saved\ by\ LinkStow\ on\ [0-9]{1,2}/[0-9]{1,2}/[0-9]{2}(\ [0-9]{1,2}:[0-9]{2}:[0-9]{2}\ (am|pm))?$'\r'$ ]]; then
+        pass "Quick Save header '$header'"
+    else
+        fail "Quick Save header is '$header'"
+    fi
+    local rest
+    rest=$(tail -n +2 "$file" | od -An -c | tr -s ' \n' ' ')
+    local expected
+    expected=$(printf '[InternetShortcut]\r\nURL=https://news.example/today\r\n' | od -An -c | tr -s ' \n' ' ')
+    [ "$rest" = "$expected" ] && pass "Quick Save lines 2 and 3" || fail "Quick Save lines 2 and 3: $rest"
+
+    click_find_url
+    expect_clipboard '' 'Find URL moves on to the next address'
+    click_quick_save
+    wait_for_file "$work/out/more.url" && pass "second Quick Save" || fail "second Quick Save: $(ls "$work/out")"
+}
+
+check_exit() {
+    click_exit
+    local code
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        fail "Exit did not end the program"
+        return
+    fi
+    wait "$app_pid"
+    code=$?
+    app_pid=
+    [ "$code" = 0 ] && pass "Exit ends with code 0" || fail "Exit ended with code $code"
+}
+
+start_display
+start_program
+check_walkthrough
+check_quick_save
+check_exit
+
+[ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }
+echo "all end-to-end checks passed"
