@@ -24,10 +24,13 @@ class ThrowingClipboard final : public Clipboard
 public:
     bool hasText() override { return true; }
     std::string readText() override { throw std::runtime_error("Cannot open clipboard"); }
-    void writeText(const std::string&) override {}
+    void writeText(const std::string&) override { }
 };
 
-QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
 
 } // namespace
 
@@ -64,8 +67,8 @@ private slots:
         QTest::newRow("both keys") << QByteArray("[OPTIONS]\nNameLength=60\nDefaultFolder=/tmp/Links/\n") << 60
                                    << "/tmp/Links";
         QTest::newRow("root stays") << QByteArray("[options]\r\nnamelength=0x1E\r\ndefaultfolder=/\r\n") << 30 << "/";
-        QTest::newRow("negative limit kept") << QByteArray("[OPTIONS]\nNameLength=-5\nDefaultFolder=Links/\n") << -5
-                                             << "Links";
+        QTest::newRow("negative limit kept")
+            << QByteArray("[OPTIONS]\nNameLength=-5\nDefaultFolder=Links/\n") << -5 << "Links";
         QTest::newRow("bad number") << QByteArray("[OPTIONS]\nNameLength=25 chars\n") << 40 << "";
         QTest::newRow("binary") << QByteArray("\x00\xff\x01[\x02\n=\x03", 8) << 40 << "";
     }
@@ -112,13 +115,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("Find URL") << "ButtonParse" << "Find URL" << "Find a URL in Clipboard Text";
-        QTest::newRow("Quick Save") << "ButtonSave" << "Quick Save" << "Save in current folder";
-        QTest::newRow("Save In") << "ButtonSaveIn" << " Save In" << "Save in another folder";
-        QTest::newRow("Exit") << "ButtonExit" << "Exit" << "";
-        QTest::newRow("URL frame") << "GroupBox1" << " URL " << "";
-        QTest::newRow("Filename frame") << "GroupBox2" << " Filename " << "";
-        QTest::newRow("Folder frame") << "GroupBox3" << " Current Folder" << "";
+        QTest::newRow("Find URL") << "ButtonParse"
+                                  << "Find URL"
+                                  << "Find a URL in Clipboard Text";
+        QTest::newRow("Quick Save") << "ButtonSave"
+                                    << "Quick Save"
+                                    << "Save in current folder";
+        QTest::newRow("Save In") << "ButtonSaveIn"
+                                 << " Save In"
+                                 << "Save in another folder";
+        QTest::newRow("Exit") << "ButtonExit"
+                              << "Exit"
+                              << "";
+        QTest::newRow("URL frame") << "GroupBox1"
+                                   << " URL "
+                                   << "";
+        QTest::newRow("Filename frame") << "GroupBox2"
+                                        << " Filename "
+                                        << "";
+        QTest::newRow("Folder frame") << "GroupBox3"
+                                      << " Current Folder"
+                                      << "";
     }
 
     void controlsAreAsDesigned()
@@ -159,8 +176,8 @@ private slots:
         ShownWindow shown;
         TLinkStowF1& w = *shown.window;
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.MemoURL));
-        const QList<QWidget*> order { w.MemoFilename, w.ButtonParse, w.ButtonSaveIn, w.ButtonExit, w.ButtonSave,
-                                      w.MemoURL };
+        const QList<QWidget*> order { w.MemoFilename, w.ButtonParse, w.ButtonSaveIn,
+                                      w.ButtonExit,   w.ButtonSave,  w.MemoURL };
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -251,7 +268,8 @@ private slots:
         SettingsBesideProgram noSettings;
         ShownWindow shown;
         MemoBox& box = *shown.window->MemoFilename;
-        const std::string special = "a\xC2\xA0" "b\tc \xE2\x80\xA8 d\r\ne";
+        const std::string special = "a\xC2\xA0"
+                                    "b\tc \xE2\x80\xA8 d\r\ne";
         box.setWholeText(special);
         QCOMPARE(box.wholeText(), special);
 

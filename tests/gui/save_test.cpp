@@ -1,0 +1,272 @@
+#include "application.h"
+#include "memo_box.h"
+#include "window_harness.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <unistd.h>
+
+namespace linkstow {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QByteArray kQuickSaveBytes
+    = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
+const QByteArray kSaveInBytes
+    = ";Saved by Link Stow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Runs a piece of a test as an ordinary user when the tests run as root, who may write anywhere.
+class OrdinaryUser
+{
+public:
+    OrdinaryUser()
+        : m_switched(geteuid() == 0 && seteuid(65534) == 0)
+    { }
+    ~OrdinaryUser()
+    {
+        if (m_switched && seteuid(0) != 0)
+            std::abort();
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool m_switched;
+};
+
+} // namespace
+
+class SaveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        QFile::setPermissions(m_folder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        m_settings
+            = std::make_unique<SettingsBesideProgram>("[OPTIONS]\nDefaultFolder=" + m_folder->path().toUtf8() + "/\n");
+        m_shown = std::make_unique<ShownWindow>();
+        QVERIFY(m_shown->activated);
+        window().MemoURL->setWholeText("https://a.example/");
+        window().MemoFilename->setWholeText("News");
+    }
+
+    void cleanup()
+    {
+        m_shown.reset();
+        m_settings.reset();
+        m_folder.reset();
+    }
+
+    void quickSaveWritesTheShortcutIntoTheCurrentFolder()
+    {
+        const ClosedBox box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
+        QVERIFY(!box.shown);
+        QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
+        QCOMPARE(window().MemoURL->wholeText(), std::string("https://a.example/"));
+        QCOMPARE(window().LabelFolder->text(), m_folder->path());
+    }
+
+    void quickSaveReplacesAnExistingFileWithoutAQuestion()
+    {
+        QFile old(path("News.url"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(400, 'o'));
+        old.close();
+        const ClosedBox box = closeMessageBoxDuring([&] { window().ButtonSaveClick(); });
+        QVERIFY(!box.shown);
+        QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
+    }
+
+    void quickSaveKeepsTheBoxesByteForByte()
+    {
+        window().MemoURL->setWholeText("one\r\ntwo");
+        window().MemoFilename->setWholeText("\xC3\xA9t\xC3\xA9 x\xC2\xA0y");
+        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
+        QCOMPARE(contents(path("\xC3\xA9t\xC3\xA9 x\xC2\xA0y.url")),
+                 QByteArray(";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=one\r\ntwo\r\n"));
+        window().MemoURL->setWholeText("");
+        window().MemoFilename->setWholeText("");
+        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
+        QCOMPARE(contents(path(".url")),
+                 QByteArray(";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=\r\n"));
+    }
+
+    void quickSaveShowsTheErrorBoxWhenTheFileIsNotWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("prepare");
+        QTest::newRow("missing folder") << "News"
+                                        << "remove folder";
+        QTest::newRow("line break in name") << "two\r\nlines"
+                                            << "";
+        QTest::newRow("missing subfolder") << "missing/News"
+                                           << "";
+        QTest::newRow("writing refused") << "News"
+                                         << "refuse writing";
+        QTest::newRow("disk full") << "full"
+                                   << "full disk";
+    }
+
+    void quickSaveShowsTheErrorBoxWhenTheFileIsNotWrittenWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, prepare);
+        if (prepare == "remove folder")
+            QVERIFY(QDir(m_folder->path()).removeRecursively());
+        if (prepare == "refuse writing")
+            QVERIFY(QFile::setPermissions(m_folder->path(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther));
+        if (prepare == "full disk")
+            QVERIFY(QFile::link("/dev/full", path("full.url")));
+        window().MemoFilename->setWholeText(name.toStdString());
+
+        ClosedBox box;
+        {
+            OrdinaryUser user;
+            box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
+        }
+        QVERIFY(box.shown);
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QCOMPARE(box.text, QStringLiteral("Invalid Filename or Folder Error - file not saved"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QVERIFY(box.okIsDefaultAndEscape);
+        if (prepare != "full disk")
+            QVERIFY(!QFile::exists(path(name + ".url")));
+
+        // The program goes on working: a good save right after shows no message.
+        QVERIFY(QDir().mkpath(m_folder->path()));
+        QFile::setPermissions(m_folder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        window().MemoFilename->setWholeText("Good");
+        const ClosedBox after = closeMessageBoxDuring([&] { window().ButtonSaveClick(); });
+        QVERIFY(!after.shown);
+        QCOMPARE(contents(path("Good.url")), kQuickSaveBytes);
+    }
+
+    void saveInCancelledChangesNothing()
+    {
+        m_shown->saveDialog->answer.reset();
+        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveInClick(); }).shown);
+        QCOMPARE(m_shown->saveDialog->calls, 1);
+        QCOMPARE(m_shown->saveDialog->preset, std::string("News.url"));
+        QCOMPARE(QString::fromStdString(m_shown->saveDialog->folder), m_folder->path());
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QString::fromStdString(window().currentFolder()), m_folder->path());
+        QCOMPARE(window().LabelFolder->text(), m_folder->path());
+        QCOMPARE(window().MemoFilename->wholeText(), std::string("News"));
+    }
+
+    void saveInWritesTheFileAndMovesTheCurrentFolder()
+    {
+        QVERIFY(QDir(m_folder->path()).mkdir("other"));
+        m_shown->saveDialog->answer = path("other/notes.txt").toStdString();
+        const ClosedBox box = closeMessageBoxDuring([&] { window().ButtonSaveInClick(); });
+        QVERIFY(!box.shown);
+        QCOMPARE(contents(path("other/notes.txt")), kSaveInBytes);
+        QCOMPARE(QString::fromStdString(window().currentFolder()), path("other"));
+        QCOMPARE(window().LabelFolder->text(), path("other"));
+
+        // Quick Save now writes into the new folder.
+        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
+        QCOMPARE(contents(path("other/News.url")), kQuickSaveBytes);
+    }
+
+    void saveInFailingAfterTheDialogShowsTheErrorBoxAndStillMovesTheFolder()
+    {
+        m_shown->saveDialog->answer = path("gone/News.url").toStdString();
+        const ClosedBox box = closeMessageBoxDuring([&] { window().ButtonSaveInClick(); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QCOMPARE(QString::fromStdString(window().currentFolder()), path("gone"));
+        QCOMPARE(window().LabelFolder->text(), path("gone"));
+    }
+
+    void saveInAtTheRootKeepsTheSlash()
+    {
+        m_shown->saveDialog->answer = std::string("/linkstow-refused.url");
+        {
+            OrdinaryUser user;
+            QVERIFY(closeMessageBoxDuring([&] { window().ButtonSaveInClick(); }).shown);
+        }
+        QCOMPARE(window().currentFolder(), std::string("/"));
+        QCOMPARE(window().LabelFolder->text(), QStringLiteral("/"));
+    }
+
+    void theRealSaveDialogOpensInTheCurrentFolderWithThePresetName()
+    {
+        TLinkStowF1 real; // with Qt's own save dialog
+        real.show();
+        real.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&real));
+        real.MemoURL->setWholeText("https://a.example/");
+        real.MemoFilename->setWholeText("Typed");
+
+        QString title;
+        QString suffix;
+        QString directory;
+        QStringList preset;
+        bool confirmsOverwrite = false;
+        bool refusedMissingFolder = false;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            title = dialog->windowTitle();
+            suffix = dialog->defaultSuffix();
+            directory = dialog->directory().absolutePath();
+            preset = dialog->selectedFiles();
+            confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            nameEdit->setText("missing/chosen");
+            QMetaObject::invokeMethod(dialog, "accept"); // its warning is closed by the poll around the click
+            refusedMissingFolder = dialog->isVisible();
+            nameEdit->setText("chosen"); // typed without an extension
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        closeMessageBoxDuring([&] { real.ButtonSaveInClick(); }); // also closes the dialog's own warning
+
+        QCOMPARE(title, QStringLiteral("Link Stow - Save In New Folder"));
+        QCOMPARE(suffix, QStringLiteral("url"));
+        QCOMPARE(directory, m_folder->path());
+        QCOMPARE(preset, QStringList(path("Typed.url")));
+        QVERIFY(confirmsOverwrite);
+        QVERIFY(refusedMissingFolder);
+        QVERIFY2(contents(path("chosen.url")).startsWith(";Saved by Link Stow on "),
+                 qPrintable(QDir(m_folder->path()).entryList(QDir::Files).join(',')));
+        QCOMPARE(real.LabelFolder->text(), m_folder->path());
+    }
+
+private:
+    TLinkStowF1& window() { return *m_shown->window; }
+    QString path(const QString& name) const { return m_folder->path() + '/' + name; }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<SettingsBesideProgram> m_settings;
+    std::unique_ptr<ShownWindow> m_shown;
+};
+
+} // namespace linkstow
+
+QTEST_MAIN(linkstow::SaveTest)
+#include "save_test.moc"
