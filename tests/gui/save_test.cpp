@@ -1,19 +1,16 @@
 #include "application.h"
 #include "memo_box.h"
+#include "ordinary_user.h"
 #include "window_harness.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <filesystem>
-#include <unistd.h>
 
 namespace linkstow {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const QByteArray kQuickSaveBytes
     = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
@@ -25,25 +22,6 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-// Runs a piece of a test as an ordinary user when the tests run as root, who may write anywhere.
-class OrdinaryUser
-{
-public:
-    OrdinaryUser()
-        : m_switched(geteuid() == 0 && seteuid(65534) == 0)
-    { }
-    ~OrdinaryUser()
-    {
-        if (m_switched && seteuid(0) != 0)
-            std::abort();
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-
-private:
-    bool m_switched;
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "ordinary_user.h"
 #include "settings_reader.h"
 
 #include <filesystem>
@@ -56,10 +57,10 @@ TEST_F(SettingsFile, DirectoryIsReadAsMissing)
 
 TEST_F(SettingsFile, UnreadableFileIsReadAsMissing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     write("[OPTIONS]\nNameLength=60\n");
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(path(), fs::perms::none);
+    OrdinaryUser user;
     EXPECT_EQ(reader().ReadNumber("OPTIONS", "NameLength", 40), 40);
 }
 
