@@ -1,0 +1,215 @@
+// Times one full press of Find URL through parse() with an in-memory clipboard, beside a memcpy
+// of the same bytes, and prints for each case the press time over the memcpy time, the growth
+// per 4x of bytes and the peak memory a press adds, in text sizes.
+#include "clipboard.h"
+#include "link_finder.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the bytes that operator new hands out, to see what a press adds to peak memory.
+std::atomic<size_t> g_current { 0 };
+std::atomic<size_t> g_peak { 0 };
+
+void noteAllocation(size_t size)
+{
+    const size_t now = g_current.fetch_add(size) + size;
+    size_t peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) { }
+}
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    void* block = std::malloc(size + 16);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<size_t*>(block) = size;
+    noteAllocation(size);
+    return static_cast<char*>(block) + 16;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    void* block = static_cast<char*>(p) - 16;
+    g_current.fetch_sub(*static_cast<size_t*>(block));
+    std::free(block);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+using linkstow::Clipboard;
+
+class MemoryClipboard final : public Clipboard
+{
+public:
+    bool hasText() override { return true; }
+    std::string readText() override { return text; }
+    void writeText(const std::string& t) override { text = t; }
+    std::string text;
+};
+
+std::string repeatTo(const std::string& piece, size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    while (text.size() + piece.size() <= size)
+        text += piece;
+    text.append(piece, 0, size - text.size());
+    return text;
+}
+
+const std::string kProse = "The committee met on Tuesday and agreed on the plan, with two votes against it. ";
+
+struct Case
+{
+    const char* name;
+    std::function<std::string(size_t)> make;
+};
+
+const std::vector<Case> kCases = {
+    { "prose_url_near_end",
+      [](size_t n) {
+          std::string tail = " see https://example.org/reports/2026/annual.html for the whole report. " + kProse;
+          tail += kProse + kProse + kProse;
+          tail.resize(300);
+          return repeatTo(kProse, n - tail.size()) + tail;
+      } },
+    { "blanks_url_at_end", [](size_t n) { return std::string(n - 24, ' ') + "https://example.org/end/"; } },
+    { "a_tags", [](size_t n) { return repeatTo("<a>", n); } },
+    { "dash_dot", [](size_t n) { return repeatTo("-.", n); } },
+    { "mixed_marks", [](size_t n) { return repeatTo("<b> -.  :/", n); } },
+    { "prose_full_stop_rule",
+      [](size_t n) {
+          const std::string tail = " More at example.org today. " + kProse.substr(0, 100);
+          return repeatTo(kProse, n - tail.size()) + tail;
+      } },
+    { "no_blank",
+      [](size_t n) {
+          std::string text = repeatTo("abcdefghijklmnopqrstuvwxyz0123456789", n);
+          text.replace(n / 2, 3, "://");
+          return text;
+      } },
+};
+
+void pressBenchmark(benchmark::State& state, const Case& c)
+{
+    const auto size = static_cast<size_t>(state.range(0));
+    const std::string original = c.make(size);
+    MemoryClipboard clipboard;
+    std::string url;
+    std::string name;
+    bool found = false;
+    size_t extraPeak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clipboard.text = original;
+        url.clear();
+        url.shrink_to_fit();
+        name.clear();
+        name.shrink_to_fit();
+        const size_t before = g_current.load();
+        g_peak.store(before);
+        state.ResumeTiming();
+
+        linkstow::parse(clipboard, linkstow::NameMarks {}, 40, url, name, found);
+
+        state.PauseTiming();
+        extraPeak = std::max(extraPeak, g_peak.load() - before);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["peak_texts"] = static_cast<double>(extraPeak) / static_cast<double>(size);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
+void memcpyBenchmark(benchmark::State& state)
+{
+    const auto size = static_cast<size_t>(state.range(0));
+    std::vector<char> from(size, 'x');
+    std::vector<char> to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
+// Collects the times to print the ratios after the usual report.
+class SummaryReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // Names read "press/<case>/<bytes>/real_time" and "memcpy/<bytes>/real_time".
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.rfind('/'));
+            const size_t slash = name.rfind('/');
+            m_times[name.substr(0, slash)][std::stol(name.substr(slash + 1))] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto& copy = m_times["memcpy"];
+        std::printf("\n%-24s %8s %14s %14s\n", "case", "MiB", "press/memcpy", "growth per 4x");
+        for (const auto& [name, times] : m_times) {
+            if (name == "memcpy")
+                continue;
+            double previous = 0;
+            for (const auto& [bytes, time] : times) {
+                const double growth = previous > 0 ? time / previous : 0;
+                std::printf("%-24s %8ld %14.1f %14s\n", name.c_str() + 6, bytes >> 20, time / copy.at(bytes),
+                            previous > 0 ? std::to_string(growth).substr(0, 4).c_str() : "-");
+                previous = time;
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::map<long, double>> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    constexpr int64_t kMiB = 1 << 20;
+    for (const Case& c : kCases) {
+        benchmark::RegisterBenchmark((std::string("press/") + c.name).c_str(), pressBenchmark, c)
+            ->RangeMultiplier(4)
+            ->Range(kMiB, 64 * kMiB)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("memcpy", memcpyBenchmark)
+        ->RangeMultiplier(4)
+        ->Range(kMiB, 64 * kMiB)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
