@@ -90,9 +90,11 @@ std::string_view chooseSide(std::string_view text, int32_t start, int32_t end, c
 // Position of the first `alt="`, found through its '=' so that the search runs at memchr speed.
 size_t findAltMarker(std::string_view text)
 {
+    if (text.size() < 5)
+        return std::string_view::npos;
     const char* const begin = text.data();
     const char* const stop = begin + text.size();
-    for (const char* p = begin + std::min<size_t>(3, text.size()); p + 1 < stop; ++p) {
+    for (const char* p = begin + 3; p + 1 < stop; ++p) {
         p = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(stop - 1 - p)));
         if (p == nullptr)
             break;

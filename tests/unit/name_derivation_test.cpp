@@ -1,5 +1,6 @@
 #include "fake_clipboard.h"
 #include "link_finder.h"
+#include "literal_rules.h"
 #include "name_derivation.h"
 
 #include <gtest/gtest.h>
@@ -133,68 +134,27 @@ TEST(CutToCharacterBoundary, TreatsStrayBytesAsCharacters)
     EXPECT_EQ(cutToCharacterBoundary("abc", 5), "abc");
 }
 
-// The rules read literally, one deletion at a time, to hold the single-pass version against.
-std::string literalName(const std::string& text, int32_t start, int32_t end, const NameMarks& marks, int32_t limit)
+TEST(FindUrlProperty, MatchesTheRulesReadLiterallyOnShortTexts)
 {
-    const auto length = static_cast<int32_t>(text.size());
-    const int32_t before = start - 1;
-    const int32_t after = length - end;
-    std::string name;
-    if (marks.before || (marks.automatic && after <= before))
-        name = start > 2 ? text.substr(0, static_cast<size_t>(start - 2)) : "";
-    else
-        name = end + 2 <= length ? text.substr(static_cast<size_t>(end + 1)) : "";
-    if (marks.skipHtml) {
-        const size_t alt = name.find("alt=\"");
-        if (alt != std::string::npos) {
-            name.erase(0, alt + 5);
-            const size_t quote = name.find('"');
-            if (quote != std::string::npos)
-                name.erase(quote);
-        }
-        const size_t gt = name.find('>');
-        const size_t lt = name.find('<');
-        if (gt != std::string::npos && lt != std::string::npos && gt < lt)
-            name.erase(gt, 1);
-        for (;;) {
-            const size_t open = name.find('<');
-            const size_t close = name.find('>');
-            if (open == std::string::npos || close == std::string::npos || close < open)
-                break;
-            name.erase(open, close - open + 1);
-        }
-    }
-    for (size_t i = 0; i < name.size();) {
-        if (std::string_view("\"-./:<>?\\|").find(name[i]) != std::string_view::npos)
-            name.erase(i, 1);
-        else
-            ++i;
-    }
-    for (size_t pair; (pair = name.find("  ")) != std::string::npos;)
-        name.erase(pair, 1);
-    if (!name.empty() && static_cast<unsigned char>(name[0]) <= ' ')
-        name.erase(0, 1);
-    if (limit > 0 && name.size() > static_cast<size_t>(limit))
-        name.resize(static_cast<size_t>(limit));
-    return name;
-}
-
-TEST(NameDerivationProperty, MatchesTheRulesReadLiterallyOnShortTexts)
-{
-    // ASCII only, so that the character-boundary cut coincides with the byte cut.
-    const std::string alphabet = "ab <>\"=-.:/?|\\alt=\"";
+    const std::string alphabet = std::string("ab <>\"=-.:/?|\\alt=\"\r\t()\xC3\xA9\x80") + '\0';
     std::mt19937 random(20261222);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
         const size_t length = 3 + random() % 30;
         for (size_t i = 0; i < length; ++i)
             text += alphabet[random() % alphabet.size()];
-        const auto start = static_cast<int32_t>(1 + random() % length);
-        const auto end = static_cast<int32_t>(start + random() % (length - static_cast<size_t>(start) + 1));
-        NameMarks marks = marksFor(static_cast<Side>(random() % 3), random() % 2 == 0);
+        const NameMarks marks = marksFor(static_cast<Side>(random() % 3), random() % 2 == 0);
         const auto limit = static_cast<int32_t>(random() % 12) - 2;
-        ASSERT_EQ(deriveName(text, start, end, marks, limit), literalName(text, start, end, marks, limit))
-            << "text '" << text << "' start " << start << " end " << end << " limit " << limit;
+        FakeClipboard clipboard(text);
+        literal::Press got;
+        parse(clipboard, marks, limit, got.url, got.name, got.found);
+        const literal::Press expected = literal::press(text, marks, limit);
+        ASSERT_EQ(got.url, expected.url) << "text '" << text << "'";
+        ASSERT_EQ(got.name, expected.name) << "text '" << text << "' limit " << limit;
+        ASSERT_EQ(clipboard.writes == 1, expected.clipboardWritten) << "text '" << text << "'";
+        if (expected.clipboardWritten) {
+            ASSERT_EQ(clipboard.text(), expected.clipboardAfter) << "text '" << text << "'";
+        }
     }
 }
 
