@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds LinkStow and runs every test: the core units, the window on
-# Qt's offscreen platform and the real program in its own virtual X server.
+# Qt's offscreen platform and the real program in its own virtual X server; then all of them
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a short time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+
+cmake --preset release
+cmake --build --preset release
+ctest --preset release -j "$jobs"
+
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan -j "$jobs"
+
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz -j "$jobs"
