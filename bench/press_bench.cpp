@@ -174,13 +174,12 @@ public:
         ConsoleReporter::Finalize();
         const auto& copy = m_times["memcpy"];
         std::printf("\n%-24s %8s %14s %14s\n", "case", "MiB", "press/memcpy", "growth per 4x");
+        // memcpy's own row shows what the caches make of each step in size.
         for (const auto& [name, times] : m_times) {
-            if (name == "memcpy")
-                continue;
             double previous = 0;
             for (const auto& [bytes, time] : times) {
                 const double growth = previous > 0 ? time / previous : 0;
-                std::printf("%-24s %8ld %14.1f %14s\n", name.c_str() + 6, bytes >> 20, time / copy.at(bytes),
+                std::printf("%-24s %8ld %14.1f %14s\n", name == "memcpy" ? "memcpy" : name.c_str() + 6, bytes >> 20, time / copy.at(bytes),
                             previous > 0 ? std::to_string(growth).substr(0, 4).c_str() : "-");
                 previous = time;
             }
