@@ -29,4 +29,19 @@ std::string settingsFilePath(const std::string& executablePath)
     return executablePath.substr(0, executablePath.rfind('/') + 1) + "linkstow.ini";
 }
 
+std::string userSettingsFilePath(const std::string& xdgConfigHome, const std::string& home)
+{
+    if (!xdgConfigHome.empty())
+        return xdgConfigHome + "/linkstow/linkstow.ini";
+    if (!home.empty())
+        return home + "/.config/linkstow/linkstow.ini";
+    return {};
+}
+
+std::string chooseSettingsFile(const std::string& besideExecutable, const std::string& userFile,
+                               bool (*fileExists)(const std::string& path))
+{
+    return userFile.empty() || fileExists(besideExecutable) ? besideExecutable : userFile;
+}
+
 } // namespace linkstow

@@ -213,7 +213,7 @@ void TLinkStowF1::closeEvent(QCloseEvent* event)
 
 void TLinkStowF1::FormActivate()
 {
-    const SettingsReader settings(settingsFilePath(executablePath()));
+    const SettingsReader settings(settingsFileOfThisProgram());
     const int32_t nameLength = settings.ReadNumber("OPTIONS", "NameLength", 40);
     setCurrentFolder(settings.ReadText("OPTIONS", "DefaultFolder", std::string()));
     m_nameLengthLimit = nameLength;

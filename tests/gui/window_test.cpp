@@ -86,6 +86,34 @@ private slots:
         QCOMPARE(shown.window->LabelFolder->text(), folder);
     }
 
+    void settingsBesideTheProgramWinThenTheUserFileThenTheDefaults()
+    {
+        QTemporaryDir config;
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QDir(config.path()).mkpath("linkstow");
+        QFile user(config.path() + "/linkstow/linkstow.ini");
+        QVERIFY(user.open(QIODevice::WriteOnly));
+        user.write("[OPTIONS]\nNameLength=7\nDefaultFolder=/from/user/\n");
+        user.close();
+
+        const auto folderAfterStart = [] {
+            ShownWindow shown;
+            return QString::fromStdString(shown.window->currentFolder());
+        };
+        {
+            SettingsBesideProgram beside("[OPTIONS]\nDefaultFolder=/from/beside\n");
+            QCOMPARE(folderAfterStart(), QStringLiteral("/from/beside"));
+        }
+        {
+            SettingsBesideProgram none;
+            QCOMPARE(folderAfterStart(), QStringLiteral("/from/user"));
+            user.remove();
+            QCOMPARE(folderAfterStart(), QString());
+        }
+        qputenv("XDG_CONFIG_HOME", previous);
+    }
+
     void activationRunsOnlyOnce()
     {
         SettingsBesideProgram settings("[OPTIONS]\nDefaultFolder=/first\n");

@@ -88,5 +88,23 @@ TEST(SettingsFilePath, LiesBesideTheExecutable)
     EXPECT_EQ(settingsFilePath(executablePath()), fs::path(executablePath()).parent_path() / "linkstow.ini");
 }
 
+TEST(UserSettingsFilePath, FollowsTheXdgRules)
+{
+    EXPECT_EQ(userSettingsFilePath("/x/conf", "/home/u"), "/x/conf/linkstow/linkstow.ini");
+    EXPECT_EQ(userSettingsFilePath("", "/home/u"), "/home/u/.config/linkstow/linkstow.ini");
+    EXPECT_EQ(userSettingsFilePath("", ""), "");
+}
+
+TEST(ChooseSettingsFile, BesideTheExecutableWinsThenTheUserFile)
+{
+    const auto nothingExists = [](const std::string&) { return false; };
+    const auto everythingExists = [](const std::string&) { return true; };
+    EXPECT_EQ(chooseSettingsFile("/opt/linkstow.ini", "/home/u/.config/linkstow/linkstow.ini", everythingExists),
+              "/opt/linkstow.ini");
+    EXPECT_EQ(chooseSettingsFile("/opt/linkstow.ini", "/home/u/.config/linkstow/linkstow.ini", nothingExists),
+              "/home/u/.config/linkstow/linkstow.ini");
+    EXPECT_EQ(chooseSettingsFile("/opt/linkstow.ini", "", nothingExists), "/opt/linkstow.ini");
+}
+
 } // namespace
 } // namespace linkstow
