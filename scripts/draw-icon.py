@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a yellow floppy disk with a heart on its label, as the 32 x 32
-XPM of the window and the same pixels as the SVG of the desktop. Run from the repository root."""
+XPM of the window, and the same pixels as the SVG and the PNGs of the desktop's icon theme.
+Run from the repository root."""
+import os
+import struct
+import zlib
+
 W = H = 32
 g = [['.'] * W for _ in range(H)]
 
@@ -54,5 +59,27 @@ for y in range(H):
             svg.append('<rect x="%d" y="%d" width="%d" height="1" fill="%s"/>' % (x, y, e - x, colors[c]))
         x = e
 svg.append('</svg>')
-with open('app/qt/icons/linkstow.svg', 'w') as f:
+theme = 'data/icons/hicolor'
+os.makedirs(theme + '/scalable/apps', exist_ok=True)
+with open(theme + '/scalable/apps/linkstow.svg', 'w') as f:
     f.write('\n'.join(svg) + '\n')
+
+
+def png(size):
+    """The drawing at another size, each pixel taken from the nearest one of the drawing."""
+    def rgba(c):
+        return b'\0\0\0\0' if c == '.' else bytes.fromhex(colors[c][1:]) + b'\xff'
+    rows = b''.join(b'\0' + b''.join(rgba(g[y * H // size][x * W // size]) for x in range(size))
+                   for y in range(size))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+
+
+for size in (16, 22, 24, 32, 48, 64, 128, 256):
+    folder = '%s/%dx%d/apps' % (theme, size, size)
+    os.makedirs(folder, exist_ok=True)
+    with open(folder + '/linkstow.png', 'wb') as f:
+        f.write(png(size))

@@ -30,10 +30,14 @@ namespace {
 // The layout is designed for a text height of 13 pixels and scales with the font.
 constexpr double kDesignTextHeight = 13.0;
 
-MemoBox* makeBox(QWidget* parent, const char* name)
+// Screen readers announce a control by its caption, without the blanks that pad it.
+QString accessibleNameOf(const char* caption) { return QString::fromLatin1(caption).trimmed(); }
+
+MemoBox* makeBox(QWidget* parent, const char* name, const char* frameCaption)
 {
     auto* box = new MemoBox(QString::fromLatin1(name), parent);
     box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessibleNameOf(frameCaption));
     box->setTabChangesFocus(true);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -45,6 +49,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(accessibleNameOf(caption));
     button->setAutoDefault(false);
     button->setDefault(false);
     if (toolTip != nullptr)
@@ -56,6 +61,7 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption)
 {
     auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
     frame->setObjectName(QString::fromLatin1(name));
+    frame->setAccessibleName(accessibleNameOf(caption));
     frame->setFocusPolicy(Qt::NoFocus);
     return frame;
 }
@@ -104,8 +110,8 @@ void TLinkStowF1::buildControls()
     // Created bottom to top, as the design stacks them.
     GroupBox2 = makeFrame(client, "GroupBox2", " Filename ");
     GroupBox1 = makeFrame(client, "GroupBox1", " URL ");
-    MemoURL = makeBox(client, "MemoURL");
-    MemoFilename = makeBox(client, "MemoFilename");
+    MemoURL = makeBox(client, "MemoURL", " URL ");
+    MemoFilename = makeBox(client, "MemoFilename", " Filename ");
     ButtonParse = makeButton(client, "ButtonParse", "Find URL", "Find a URL in Clipboard Text");
     GroupBox3 = makeFrame(client, "GroupBox3", " Current Folder");
     ButtonExit = makeButton(client, "ButtonExit", "Exit", nullptr);
@@ -113,6 +119,7 @@ void TLinkStowF1::buildControls()
     ButtonSave = makeButton(client, "ButtonSave", "Quick Save", "Save in current folder");
     LabelFolder = new QLabel(GroupBox3);
     LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
+    LabelFolder->setAccessibleName(accessibleNameOf(" Current Folder"));
     LabelFolder->setTextFormat(Qt::PlainText);
     LabelFolder->setWordWrap(false);
 

@@ -183,6 +183,7 @@ private slots:
             QCOMPARE(control->focusPolicy(), Qt::NoFocus);
         }
         QCOMPARE(control->toolTip(), toolTip);
+        QCOMPARE(control->accessibleName(), text.trimmed());
     }
 
     void layoutScalesWithTheFont()
@@ -195,6 +196,8 @@ private slots:
         QCOMPARE(w.ButtonSaveIn->geometry(),
                  QRect(qRound(232 * scale), qRound(216 * scale), qRound(73 * scale), qRound(25 * scale)));
         QCOMPARE(w.LabelFolder->parentWidget(), w.GroupBox3);
+        QCOMPARE(w.MemoURL->accessibleName(), QStringLiteral("URL"));
+        QCOMPARE(w.MemoFilename->accessibleName(), QStringLiteral("Filename"));
         QCOMPARE(w.minimumSize(), w.maximumSize());
     }
 

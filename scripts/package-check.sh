@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# On a fresh Debian 12 machine: builds the Debian package, installs it with apt-get, puts a
+# settings file into ~/.config/linkstow/, starts LinkStow from its desktop entry in a virtual X
+# server and checks that the window shows the settings' folder. Changes the system it runs on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+(cd build && cpack -G DEB >/dev/null)
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y ./build/linkstow_*.deb
+
+entry=/usr/share/applications/linkstow.desktop
+desktop-file-validate "$entry"
+appstreamcli validate --no-net /usr/share/metainfo/org.linkstow.LinkStow.metainfo.xml
+command=$(sed -n 's/^Exec=//p' "$entry")
+
+work=$(mktemp -d)
+mkdir -p "$work/config/linkstow" "$work/Links"
+printf '[OPTIONS]\nDefaultFolder=%s/Links/\n' "$work" >"$work/config/linkstow/linkstow.ini"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb $app 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")" XDG_CONFIG_HOME="$work/config"
+(cd / && exec $command) &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)
+[ -n "$window" ] || { echo "no window from $entry"; exit 1; }
+xdotool key --window "$window" Tab Tab Tab Tab Tab # to Quick Save
+xdotool key space
+for _ in $(seq 50); do [ -f "$work/Links/.url" ] && break; sleep 0.1; done
+[ -f "$work/Links/.url" ] || { echo "Quick Save did not write into the folder of ~/.config/linkstow/linkstow.ini"; exit 1; }
+echo "installed package starts from its desktop entry and reads ~/.config/linkstow/linkstow.ini"
