@@ -19,11 +19,11 @@ command=$(sed -n 's/^Exec=//p' "$entry")
 work=$(mktemp -d)
 mkdir -p "$work/config/linkstow" "$work/Links"
 printf '[OPTIONS]\nDefaultFolder=%s/Links/\n' "$work" >"$work/config/linkstow/linkstow.ini"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb $app 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" XDG_CONFIG_HOME="$work/config"
+app=
+source scripts/virtual-display.sh
+start_virtual_display "$work"
+trap 'kill $virtual_display_pid $app 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
 (cd / && exec $command) &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)

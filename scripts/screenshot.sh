@@ -12,10 +12,10 @@ pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" LC_ALL=C LANG=C QT_SCALE_FACTOR=$scale
+source "$(dirname "$0")/virtual-display.sh"
+start_virtual_display "$work" 1600x1000x24
+pids+=("$virtual_display_pid")
+export LC_ALL=C LANG=C QT_SCALE_FACTOR=$scale
 
 mkdir -p "$work/bin" "$work/Links"
 cp "$build/app/qt/linkstow" "$work/bin/"

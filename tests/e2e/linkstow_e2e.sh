@@ -22,15 +22,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    export DISPLAY=":$(cat "$work/display")"
-}
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 
 start_program() {
     mkdir -p "$work/bin" "$work/out"
@@ -145,7 +137,8 @@ check_exit() {
     [ "$code" = 0 ] && pass "Exit ends with code 0" || fail "Exit ended with code $code"
 }
 
-start_display
+start_virtual_display "$work" || exit 1
+xvfb_pid=$virtual_display_pid
 start_program
 check_walkthrough
 check_quick_save

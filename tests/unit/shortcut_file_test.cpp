@@ -15,18 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FixedClock final : public Clock
-{
-public:
-    explicit FixedClock(LocalTime time)
-        : m_time(time)
-    { }
-    LocalTime now() override { return m_time; }
-
-private:
-    LocalTime m_time;
-};
-
 constexpr LocalTime kAfternoon { 1998, 3, 7, 15, 7, 9, 0 };
 
 // Records what reaches the file; one call of the given kind can be made to fail.
