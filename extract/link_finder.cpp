@@ -103,7 +103,7 @@ void blankControlBytes(char* bytes, size_t size)
 // each piece is searched while it is still in the cache.
 void blankAndFindAnchor(std::string& text, int32_t& anchor, bool& found)
 {
-    constexpr size_t kPiece = 64 * 1024;
+    constexpr size_t kPiece = size_t { 64 } * 1024;
     const std::string_view view = searchable(text);
     AnchorSearch search(view);
     for (size_t at = 0; at < text.size(); at += kPiece) {
@@ -128,11 +128,6 @@ std::string takeUrl(std::string&& text, int32_t start, int32_t end)
 }
 
 } // namespace
-
-void blankControlBytes(std::string& text)
-{
-    blankControlBytes(text.data(), text.size());
-}
 
 void findURLid(const std::string& text, int32_t& anchor, bool& found)
 {

@@ -19,10 +19,8 @@ struct NameMarks
 // Shown as the name when the clipboard offers no text.
 inline constexpr const char* kNoClipboardText = "There is no text string on the clipboard";
 
-// Turns every byte below 32 into a blank, in place.
-void blankControlBytes(std::string& text);
-
-// Positions are 1-based. The anchor is the colon of the first "://" or, when the text holds
+// Positions are 1-based and the text is a working text: the clipboard text with every byte below
+// 32 turned into a blank. The anchor is the colon of the first "://" or, when the text holds
 // none, the first full stop followed by a byte above blank.
 void findURLid(const std::string& text, int32_t& anchor, bool& found);
 

@@ -210,7 +210,7 @@ private:
 std::optional<std::string> findIniValue(std::istream& in, std::string_view section, std::string_view key)
 {
     IniScanner scanner(section, key);
-    std::array<char, 64 * 1024> chunk {};
+    std::array<char, size_t { 64 } * 1024> chunk {};
     bool first = true;
     while (!scanner.done() && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
