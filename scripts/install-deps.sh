@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool xclip fonts-dejavu-core
-    desktop-file-utils appstream dpkg-dev file qt6-wayland
+    desktop-file-utils appstream dpkg-dev file qt6-wayland weston
 )
 
 missing=()
