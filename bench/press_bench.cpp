@@ -25,7 +25,7 @@ void noteAllocation(size_t size)
 {
     const size_t now = g_current.fetch_add(size) + size;
     size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) { }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
 }
 
 } // namespace
@@ -49,10 +49,7 @@ void operator delete(void* p) noexcept
     std::free(block);
 }
 
-void operator delete(void* p, size_t) noexcept
-{
-    operator delete(p);
-}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -179,8 +176,8 @@ public:
             double previous = 0;
             for (const auto& [bytes, time] : times) {
                 const double growth = previous > 0 ? time / previous : 0;
-                std::printf("%-24s %8ld %14.1f %14s\n", name == "memcpy" ? "memcpy" : name.c_str() + 6, bytes >> 20, time / copy.at(bytes),
-                            previous > 0 ? std::to_string(growth).substr(0, 4).c_str() : "-");
+                std::printf("%-24s %8ld %14.1f %14s\n", name == "memcpy" ? "memcpy" : name.c_str() + 6, bytes >> 20,
+                            time / copy.at(bytes), previous > 0 ? std::to_string(growth).substr(0, 4).c_str() : "-");
                 previous = time;
             }
         }

@@ -24,10 +24,7 @@ constexpr std::array<bool, 256> makeDelimiterTable()
 
 constexpr std::array<bool, 256> kDelimiter = makeDelimiterTable();
 
-bool isDelimiter(char c)
-{
-    return kDelimiter[static_cast<unsigned char>(c)];
-}
+bool isDelimiter(char c) { return kDelimiter[static_cast<unsigned char>(c)]; }
 
 // Positions are int32_t, so a text beyond 2 GiB is searched in its first 2 GiB only.
 std::string_view searchable(const std::string& text)
@@ -43,7 +40,7 @@ class AnchorSearch
 public:
     explicit AnchorSearch(std::string_view text)
         : m_text(text)
-    { }
+    {}
 
     // Searches on up to the given position; the text before it holds no control bytes.
     void advance(size_t upTo)

@@ -20,10 +20,7 @@ constexpr std::array<bool, 256> makeFilterTable()
 
 constexpr std::array<bool, 256> kFiltered = makeFilterTable();
 
-bool isContinuationByte(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
+bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 size_t sequenceLength(unsigned char lead)
 {
@@ -45,7 +42,7 @@ public:
     explicit NameBuilder(int32_t limit)
         : m_limit(limit)
         , m_wanted(limit > 0 ? static_cast<size_t>(limit) + 4 : std::numeric_limits<size_t>::max())
-    { }
+    {}
 
     bool full() const { return m_name.size() >= m_wanted; }
 

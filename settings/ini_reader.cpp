@@ -11,15 +11,9 @@ namespace {
 // Longer section or key names than this cannot be the ones asked for.
 constexpr size_t kMaxNameLength = 256;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-char toLowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -80,7 +74,7 @@ public:
     IniScanner(std::string_view section, std::string_view key)
         : m_section(section)
         , m_key(key)
-    { }
+    {}
 
     bool done() const { return m_state == State::Done; }
     const std::optional<std::string>& result() const { return m_result; }

@@ -9,7 +9,7 @@ namespace linkstow {
 
 SettingsReader::SettingsReader(std::string path)
     : m_path(std::move(path))
-{ }
+{}
 
 std::string SettingsReader::ReadText(const std::string& section, const std::string& key, const std::string& def) const
 {

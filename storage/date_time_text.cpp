@@ -6,15 +6,9 @@ namespace linkstow {
 
 namespace {
 
-char toUpperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char toUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
@@ -39,7 +33,7 @@ public:
     DateTimeFormatter(const LocalTime& t, const LocaleValues& v)
         : m_t(t)
         , m_v(v)
-    { }
+    {}
 
     std::string take() && { return std::move(m_out); }
 
@@ -253,9 +247,6 @@ std::string formatDateTime(std::string_view pattern, const LocalTime& t, const L
     return std::move(formatter).take();
 }
 
-std::string dateTimeText(const LocalTime& t, const LocaleValues& v)
-{
-    return formatDateTime("c", t, v);
-}
+std::string dateTimeText(const LocalTime& t, const LocaleValues& v) { return formatDateTime("c", t, v); }
 
 } // namespace linkstow

@@ -29,7 +29,7 @@ public:
 
     explicit BlockOutput(FileOutput& file)
         : m_file(file)
-    { }
+    {}
 
     // False when a block that filled on the way failed to reach the file.
     bool put(std::string_view bytes);

@@ -17,10 +17,7 @@ const PosixCalls& systemPosixCalls()
     return calls;
 }
 
-PosixFileOutput::~PosixFileOutput()
-{
-    close();
-}
+PosixFileOutput::~PosixFileOutput() { close(); }
 
 bool PosixFileOutput::create(const std::string& path)
 {

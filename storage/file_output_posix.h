@@ -21,7 +21,7 @@ class PosixFileOutput final : public FileOutput
 public:
     explicit PosixFileOutput(const PosixCalls& calls = systemPosixCalls())
         : m_calls(calls)
-    { }
+    {}
     ~PosixFileOutput() override;
     PosixFileOutput(const PosixFileOutput&) = delete;
     PosixFileOutput& operator=(const PosixFileOutput&) = delete;

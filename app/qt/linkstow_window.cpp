@@ -79,7 +79,7 @@ QAction* makeMarkItem(QMenu* menu, const char* name, const char* caption, bool c
 
 TLinkStowF1::TLinkStowF1()
     : TLinkStowF1(nullptr, nullptr, nullptr)
-{ }
+{}
 
 TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<SaveDialog> saveDialog,
                          std::unique_ptr<Clock> clock)
@@ -229,15 +229,9 @@ void TLinkStowF1::FormActivate()
     showCurrentFolder();
 }
 
-void TLinkStowF1::FormClose()
-{
-    QCoreApplication::quit();
-}
+void TLinkStowF1::FormClose() { QCoreApplication::quit(); }
 
-void TLinkStowF1::ButtonExitClick()
-{
-    QCoreApplication::quit();
-}
+void TLinkStowF1::ButtonExitClick() { QCoreApplication::quit(); }
 
 void TLinkStowF1::ButtonParseClick()
 {
@@ -275,22 +269,10 @@ void TLinkStowF1::ButtonSaveInClick()
         showSaveError(this);
 }
 
-void TLinkStowF1::AutomaticClick()
-{
-    checkNameSide(Automatic);
-}
-void TLinkStowF1::BeforeClick()
-{
-    checkNameSide(Before);
-}
-void TLinkStowF1::AfterClick()
-{
-    checkNameSide(After);
-}
-void TLinkStowF1::SkipHTMLClick()
-{
-    SkipHTML->setChecked(!SkipHTML->isChecked());
-}
+void TLinkStowF1::AutomaticClick() { checkNameSide(Automatic); }
+void TLinkStowF1::BeforeClick() { checkNameSide(Before); }
+void TLinkStowF1::AfterClick() { checkNameSide(After); }
+void TLinkStowF1::SkipHTMLClick() { SkipHTML->setChecked(!SkipHTML->isChecked()); }
 
 void TLinkStowF1::checkNameSide(QAction* side)
 {
@@ -298,10 +280,7 @@ void TLinkStowF1::checkNameSide(QAction* side)
         item->setChecked(item == side);
 }
 
-void TLinkStowF1::setCurrentFolder(const std::string& folder)
-{
-    m_currentFolder = normalizeFolder(folder);
-}
+void TLinkStowF1::setCurrentFolder(const std::string& folder) { m_currentFolder = normalizeFolder(folder); }
 
 void TLinkStowF1::showCurrentFolder()
 {

@@ -6,10 +6,7 @@ namespace linkstow {
 
 namespace {
 
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
+std::string utf8(const QString& text) { return text.toStdString(); }
 
 // A separator is one byte here; a locale whose separator is not ASCII keeps the default.
 char asciiOr(QChar c, char fallback)

@@ -20,7 +20,7 @@ QString linesOf(std::string_view text)
 
 MemoBox::MemoBox(const QString& text, QWidget* parent)
     : QPlainTextEdit(text, parent)
-{ }
+{}
 
 std::string MemoBox::wholeText() const
 {

@@ -26,7 +26,7 @@ class QtSaveDialog final : public SaveDialog
 public:
     explicit QtSaveDialog(QWidget* parent)
         : m_parent(parent)
-    { }
+    {}
     std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) override;
 
 private:

@@ -24,13 +24,10 @@ class ThrowingClipboard final : public Clipboard
 public:
     bool hasText() override { return true; }
     std::string readText() override { throw std::runtime_error("Cannot open clipboard"); }
-    void writeText(const std::string&) override { }
+    void writeText(const std::string&) override {}
 };
 
-QString clipboardText()
-{
-    return QGuiApplication::clipboard()->text();
-}
+QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 } // namespace
 

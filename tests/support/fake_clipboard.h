@@ -13,7 +13,7 @@ class FakeClipboard final : public Clipboard
 public:
     explicit FakeClipboard(std::optional<std::string> text = std::nullopt)
         : m_text(std::move(text))
-    { }
+    {}
 
     bool hasText() override { return m_text.has_value(); }
     std::string readText() override

@@ -10,7 +10,7 @@ class FixedClock final : public Clock
 public:
     explicit FixedClock(LocalTime time)
         : m_time(time)
-    { }
+    {}
     LocalTime now() override { return m_time; }
 
 private:

@@ -84,7 +84,8 @@ inline Press press(std::string text, const NameMarks& marks, int32_t limit)
     if (text.find("://") == std::string::npos) {
         anchor = 0;
         for (int32_t p = 1; p <= length - 1 && anchor == 0; ++p) {
-            if (text[static_cast<size_t>(p - 1)] == '.' && static_cast<unsigned char>(text[static_cast<size_t>(p)]) > ' ')
+            if (text[static_cast<size_t>(p - 1)] == '.'
+                && static_cast<unsigned char>(text[static_cast<size_t>(p)]) > ' ')
                 anchor = p;
         }
     }

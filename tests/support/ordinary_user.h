@@ -12,7 +12,7 @@ class OrdinaryUser
 public:
     OrdinaryUser()
         : m_switched(geteuid() == 0 && seteuid(65534) == 0)
-    { }
+    {}
     ~OrdinaryUser()
     {
         if (m_switched && seteuid(0) != 0)

@@ -19,13 +19,10 @@ struct PatternCase
     std::string text;
 };
 
-void PrintTo(const PatternCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 
 class FormatDateTime : public testing::TestWithParam<PatternCase>
-{ };
+{};
 
 TEST_P(FormatDateTime, InTheDefaultLocale)
 {

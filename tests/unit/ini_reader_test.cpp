@@ -19,18 +19,12 @@ struct IniCase
     std::optional<std::string> value;
 };
 
-void PrintTo(const IniCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
 
 class IniLookUp : public testing::TestWithParam<IniCase>
-{ };
+{};
 
-TEST_P(IniLookUp, FollowsThePrivateProfileRules)
-{
-    EXPECT_EQ(lookUp(GetParam().ini), GetParam().value);
-}
+TEST_P(IniLookUp, FollowsThePrivateProfileRules) { EXPECT_EQ(lookUp(GetParam().ini), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniLookUp,

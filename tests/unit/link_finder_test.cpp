@@ -15,13 +15,10 @@ struct PressCase
     std::string nameBox;
 };
 
-void PrintTo(const PressCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 class FindUrlPress : public testing::TestWithParam<PressCase>
-{ };
+{};
 
 TEST_P(FindUrlPress, FillsBoxesAndLeavesTheRestOnTheClipboard)
 {

@@ -46,13 +46,10 @@ struct NameCase
     std::string nameBox;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class NameDerivation : public testing::TestWithParam<NameCase>
-{ };
+{};
 
 TEST_P(NameDerivation, ProposesTheCleanedSide)
 {

@@ -12,13 +12,10 @@ struct NumberCase
     int32_t expected;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 class ConvertNumber : public testing::TestWithParam<NumberCase>
-{ };
+{};
 
 TEST_P(ConvertNumber, ReadsTheWholeTextOrGivesTheDefault)
 {

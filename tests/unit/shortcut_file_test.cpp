@@ -31,7 +31,7 @@ public:
     };
     explicit RecordingFileOutput(Failing failing = Failing::Nothing)
         : m_failing(failing)
-    { }
+    {}
 
     bool create(const std::string& path) override
     {
