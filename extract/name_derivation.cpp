@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace linkstow {
 
@@ -111,6 +112,36 @@ public:
             return 0;
         const uint64_t opens = block.equalToAny('<') & valid;
         const uint64_t closes = block.equalToAny('>') & valid;
+        const std::optional<uint64_t> deleted = deletedWhereBracketsAlternate(opens, closes, base);
+        return deleted ? *deleted : deletedOneByOne(opens, closes, base);
+    }
+
+private:
+    // Bit i set where an odd number of the bits 0 to i are.
+    static uint64_t prefixParity(uint64_t bits)
+    {
+        for (int shift = 1; shift < 64; shift *= 2)
+            bits ^= bits << shift;
+        return bits;
+    }
+
+    // Where every '<' opens a tag and every '>' closes one, the tags are the stretches of odd
+    // parity, found for the whole block at once; any other block is left to deletedOneByOne.
+    std::optional<uint64_t> deletedWhereBracketsAlternate(uint64_t opens, uint64_t closes, size_t base)
+    {
+        const uint64_t brackets = opens | closes;
+        const uint64_t insideBefore = prefixParity(brackets) ^ brackets ^ (m_inTag ? ~uint64_t { 0 } : 0);
+        if ((opens & insideBefore) != 0 || (closes & ~insideBefore) != 0)
+            return std::nullopt;
+        const bool endsInTag = ((insideBefore ^ brackets) >> 63) != 0;
+        if (endsInTag && opens != 0 && !closeFollows(base + 63 - static_cast<size_t>(std::countl_zero(opens))))
+            return std::nullopt;
+        m_inTag = endsInTag;
+        return insideBefore | brackets;
+    }
+
+    uint64_t deletedOneByOne(uint64_t opens, uint64_t closes, size_t base)
+    {
         uint64_t deleted = 0;
         size_t at = 0;
         while (at < ByteBlock::kSize) {
@@ -141,7 +172,6 @@ public:
         return deleted;
     }
 
-private:
     bool closeFollows(size_t position)
     {
         if (!m_lastCloseKnown) {
