@@ -1,5 +1,6 @@
 #include "linkstow_window.h"
 
+#include "application.h"
 #include "clock.h"
 #include "error_boxes.h"
 #include "file_output_posix.h"
@@ -90,7 +91,7 @@ TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<S
 {
     setObjectName(QStringLiteral("LinkStowF1"));
     setWindowTitle(QStringLiteral("LinkStow "));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     buildMenu();
