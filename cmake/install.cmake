@@ -23,4 +23,4 @@ add_custom_target(linkstow_compressed_docs ALL DEPENDS ${linkstow_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/linkstow.1.gz ${CMAKE_CURRENT_BINARY_DIR}/compressed/linkstow-open.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz data/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/linkstow)

@@ -7,9 +7,8 @@ set(CPACK_PACKAGE_VENDOR "The LinkStow developers")
 # domain "invalid", which can never be delivered to anyone.
 set(CPACK_PACKAGE_CONTACT "The LinkStow developers <developers@linkstow.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "save web links from the clipboard as Internet Shortcut files")
-# Debian's extended description: lines of at most 80 columns, each begun by CPack with a blank.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "save web links from the clipboard as Internet Shortcut files
-Copy a passage that holds web addresses and press Find URL: LinkStow
+# Debian's extended description, below the summary: lines of at most 80 columns.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Copy a passage that holds web addresses and press Find URL: LinkStow
 finds the first address, proposes a file name from the text beside it
 and leaves the rest on the clipboard for the next press. Quick Save and
 Save In write the address as an Internet Shortcut (.url) file.
