@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "clock.h"
+#include "design_frame.h"
 #include "error_boxes.h"
 #include "file_output_posix.h"
 #include "folder.h"
@@ -60,7 +61,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption)
 {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
+    auto* frame = new DesignFrame(QString::fromLatin1(caption), parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setAccessibleName(accessibleNameOf(caption));
     frame->setFocusPolicy(Qt::NoFocus);
@@ -120,7 +121,7 @@ void TLinkStowF1::buildControls()
     ButtonSave = makeButton(client, "ButtonSave", "Quick Save", "Save in current folder");
     LabelFolder = new QLabel(GroupBox3);
     LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
-    LabelFolder->setAccessibleName(accessibleNameOf(" Current Folder"));
+    // No accessible name of its own: a screen reader says the path, inside the group "Current Folder".
     LabelFolder->setTextFormat(Qt::PlainText);
     LabelFolder->setWordWrap(false);
 
