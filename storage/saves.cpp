@@ -1,26 +1,14 @@
 #include "saves.h"
 
+#include "character_cut.h"
 #include "folder.h"
 #include "shortcut_file.h"
-
-#include <string_view>
 
 namespace linkstow {
 
 namespace {
 
 constexpr size_t kPresetNameLimit = 260;
-
-// The longest prefix of at most `limit` bytes that does not end inside a UTF-8 sequence.
-std::string_view cutOnUtf8Boundary(std::string_view text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
 
 } // namespace
 
@@ -39,7 +27,7 @@ SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, co
 
 std::string saveInPresetName(const std::string& nameBox)
 {
-    return std::string(cutOnUtf8Boundary(nameBox + ".url", kPresetNameLimit));
+    return std::string(cutToCharacterBoundary(nameBox + ".url", kPresetNameLimit));
 }
 
 } // namespace linkstow
