@@ -37,7 +37,8 @@ QtClipboard::~QtClipboard() = default;
 bool QtClipboard::hasText()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data != nullptr && data->hasText();
+    // An owner that offers only the form with the charset named offers text too.
+    return data != nullptr && (data->hasText() || data->hasFormat(kUtf8Text));
 }
 
 std::string QtClipboard::readText()
