@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <poll.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <xcb/xcb.h>
 
 namespace linkstow {
@@ -19,8 +21,11 @@ constexpr auto kAnswerTimeout = std::chrono::seconds(5);
 // A property is read a piece at a time, so that no reply of the whole text's size is ever held
 // beside the text.
 constexpr uint32_t kPieceWords = 256 * 1024;
-// Only a hint from the owner; a larger claim is not reserved up front.
-constexpr size_t kMostReserved = size_t { 1 } << 30;
+// An owner that sends its text piece by piece need not say how long it is (xclip does not), and
+// a string grown by doubling copies and faults in the text twice over. So address space is
+// reserved for a text this long; only the pages the text fills are ever backed by memory.
+constexpr size_t kIncrementalReserve = size_t { 256 } << 20;
+constexpr size_t kHugePage = size_t { 2 } << 20;
 
 template<typename T> struct Freed
 {
@@ -49,6 +54,21 @@ Owned<xcb_generic_event_t> nextEvent(xcb_connection_t* connection, Clock::time_p
         pollfd socket { xcb_get_file_descriptor(connection), POLLIN, 0 };
         poll(&socket, 1, static_cast<int>(left));
     }
+}
+
+// Reserves room for the text and lets the kernel back it with huge pages where it can: a text of
+// many megabytes then costs a few hundred page faults instead of thousands.
+void reserveFor(std::string& text, size_t bytes)
+{
+    try {
+        text.reserve(bytes);
+    } catch (const std::bad_alloc&) {
+        return; // grown as it comes instead
+    }
+    const auto start = (reinterpret_cast<uintptr_t>(text.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kHugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 uint8_t kindOf(const xcb_generic_event_t& event) { return event.response_type & 0x7F; }
@@ -145,7 +165,7 @@ std::string X11ClipboardReader::readProperty()
         return readIncrementally(bytes);
     }
     std::string text;
-    text.reserve(size->bytes_after);
+    reserveFor(text, size->bytes_after);
     for (uint32_t offsetWords = 0;; offsetWords += kPieceWords) {
         const Owned<xcb_get_property_reply_t> piece
             = getProperty(m_connection, m_window, m_property, offsetWords, kPieceWords);
@@ -162,7 +182,7 @@ std::string X11ClipboardReader::readProperty()
 std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
 {
     std::string text;
-    text.reserve(std::min(sizeHint, kMostReserved));
+    reserveFor(text, std::clamp(sizeHint, kIncrementalReserve, 4 * kIncrementalReserve));
     xcb_flush(m_connection);
     Clock::time_point deadline = Clock::now() + kAnswerTimeout;
     while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, deadline)) {
