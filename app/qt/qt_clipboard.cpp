@@ -1,10 +1,12 @@
 #include "qt_clipboard.h"
 
+#include "huge_pages.h"
 #include "x11_clipboard_reader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 
 namespace linkstow {
 
@@ -59,8 +61,11 @@ std::string QtClipboard::readText()
 
 void QtClipboard::writeText(const std::string& text)
 {
+    QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), text.size());
+    std::copy(text.begin(), text.end(), bytes.begin());
     auto* data = new QMimeData;
-    data->setData(kPlainText, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    data->setData(kPlainText, bytes);
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 

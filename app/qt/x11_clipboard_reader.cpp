@@ -1,5 +1,7 @@
 #include "x11_clipboard_reader.h"
 
+#include "huge_pages.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <new>
 #include <poll.h>
 #include <string_view>
-#include <sys/mman.h>
 #include <xcb/xcb.h>
 
 namespace linkstow {
@@ -25,7 +26,6 @@ constexpr uint32_t kPieceWords = 256 * 1024;
 // a string grown by doubling copies and faults in the text twice over. So address space is
 // reserved for a text this long; only the pages the text fills are ever backed by memory.
 constexpr size_t kIncrementalReserve = size_t { 256 } << 20;
-constexpr size_t kHugePage = size_t { 2 } << 20;
 
 template<typename T> struct Freed
 {
@@ -56,8 +56,7 @@ Owned<xcb_generic_event_t> nextEvent(xcb_connection_t* connection, Clock::time_p
     }
 }
 
-// Reserves room for the text and lets the kernel back it with huge pages where it can: a text of
-// many megabytes then costs a few hundred page faults instead of thousands.
+// Room for the text, in huge pages where the kernel can.
 void reserveFor(std::string& text, size_t bytes)
 {
     try {
@@ -65,10 +64,7 @@ void reserveFor(std::string& text, size_t bytes)
     } catch (const std::bad_alloc&) {
         return; // grown as it comes instead
     }
-    const auto start = (reinterpret_cast<uintptr_t>(text.data()) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kHugePage - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    adviseHugePages(text.data(), text.capacity());
 }
 
 uint8_t kindOf(const xcb_generic_event_t& event) { return event.response_type & 0x7F; }
