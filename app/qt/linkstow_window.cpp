@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace linkstow {
 
@@ -244,8 +245,8 @@ void TLinkStowF1::ButtonParseClick()
     std::string name;
     bool found = false;
     parse(*m_clipboard, marks, m_nameLengthLimit, url, name, found);
-    MemoURL->setWholeText(url);
-    MemoFilename->setWholeText(name);
+    MemoURL->setWholeText(std::move(url));
+    MemoFilename->setWholeText(std::move(name));
 }
 
 void TLinkStowF1::ButtonSaveClick()
