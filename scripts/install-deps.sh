@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libxcb1-dev xvfb xauth xdotool xclip fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev file qt6-wayland weston
+    lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info
 )
 
 missing=()
