@@ -2,15 +2,17 @@
 
 #include "clock.h"
 #include "error_boxes.h"
-#include "file_output_posix.h"
+#include "file_output.h"
 #include "folder.h"
 #include "link_finder.h"
 #include "locale_values.h"
 #include "memo_box.h"
 #include "qt_clipboard.h"
 #include "save_dialog.h"
+#include "saves.h"
+#include "settings_place.h"
 #include "settings_reader.h"
-#include "shortcut_file.h"
+#include "start_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -220,10 +222,9 @@ void TLinkStowF1::closeEvent(QCloseEvent* event)
 
 void TLinkStowF1::FormActivate()
 {
-    const SettingsReader settings(settingsFileOfThisProgram());
-    const int32_t nameLength = settings.ReadNumber("OPTIONS", "NameLength", 40);
-    setCurrentFolder(settings.ReadText("OPTIONS", "DefaultFolder", std::string()));
-    m_nameLengthLimit = nameLength;
+    const StartSettings settings = readStartSettings(SettingsReader(settingsFileOfThisProgram()));
+    setCurrentFolder(settings.defaultFolder);
+    m_nameLengthLimit = settings.nameLengthLimit;
     MemoFilename->setWholeText(std::string());
     MemoURL->setWholeText(std::string());
     showCurrentFolder();
@@ -249,25 +250,26 @@ void TLinkStowF1::ButtonParseClick()
 
 void TLinkStowF1::ButtonSaveClick()
 {
-    const std::string path = quickSavePath(m_currentFolder, MemoFilename->wholeText());
-    PosixFileOutput file;
-    if (!writeShortcutFile(file, path, kQuickSaveHeader, MemoURL->wholeText(), *m_clock, m_localeValues))
+    const std::unique_ptr<FileOutput> file = makeFileOutput();
+    if (!quickSave(m_currentFolder, MemoFilename->wholeText(), MemoURL->wholeText(), saveTools(*file)))
         showSaveError(this);
 }
 
 void TLinkStowF1::ButtonSaveInClick()
 {
     const std::optional<std::string> chosen
-        = SaveInDialog->execute(MemoFilename->wholeText() + ".url", m_currentFolder);
+        = SaveInDialog->execute(saveInPresetName(MemoFilename->wholeText()), m_currentFolder);
     if (!chosen)
         return;
-    PosixFileOutput file;
-    const bool saved = writeShortcutFile(file, *chosen, kSaveInHeader, MemoURL->wholeText(), *m_clock, m_localeValues);
-    setCurrentFolder(folderPart(*chosen));
+    const std::unique_ptr<FileOutput> file = makeFileOutput();
+    const SaveInResult result = saveIn(*chosen, MemoURL->wholeText(), saveTools(*file));
+    m_currentFolder = result.currentFolder;
     showCurrentFolder();
-    if (!saved)
+    if (!result.saved)
         showSaveError(this);
 }
+
+SaveTools TLinkStowF1::saveTools(FileOutput& file) { return { *m_clock, m_localeValues, file }; }
 
 void TLinkStowF1::AutomaticClick() { checkNameSide(Automatic); }
 void TLinkStowF1::BeforeClick() { checkNameSide(Before); }

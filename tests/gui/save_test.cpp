@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <optional>
+#include <sys/stat.h>
 
 namespace linkstow {
 
@@ -100,8 +102,10 @@ private slots:
                                            << "";
         QTest::newRow("writing refused") << "News"
                                          << "refuse writing";
-        QTest::newRow("disk full") << "full"
-                                   << "full disk";
+        QTest::newRow("directory at the name") << "dir"
+                                               << "directory";
+        QTest::newRow("FIFO at the name") << "fifo"
+                                          << "fifo";
     }
 
     void quickSaveShowsTheErrorBoxWhenTheFileIsNotWrittenWhole()
@@ -114,13 +118,17 @@ private slots:
             QVERIFY(QFile::setPermissions(m_folder->path(),
                                           QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                               | QFileDevice::ExeOther));
-        if (prepare == "full disk")
-            QVERIFY(QFile::link("/dev/full", path("full.url")));
+        if (prepare == "directory")
+            QVERIFY(QDir(m_folder->path()).mkdir("dir.url"));
+        if (prepare == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path("fifo.url")).constData(), 0644), 0);
         window().MemoFilename->setWholeText(name.toStdString());
 
         ClosedBox box;
         {
-            OrdinaryUser user;
+            std::optional<OrdinaryUser> user;
+            if (prepare == "refuse writing")
+                user.emplace();
             box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
         }
         QVERIFY(box.shown);
@@ -129,8 +137,9 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, 1);
         QVERIFY(box.okIsDefaultAndEscape);
-        if (prepare != "full disk")
-            QVERIFY(!QFile::exists(path(name + ".url")));
+        const QStringList left
+            = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, prepare == "directory" || prepare == "fifo" ? QStringList(name + ".url") : QStringList());
 
         // The program goes on working: a good save right after shows no message.
         QVERIFY(QDir().mkpath(m_folder->path()));
@@ -140,6 +149,19 @@ private slots:
         const ClosedBox after = closeMessageBoxDuring([&] { window().ButtonSaveClick(); });
         QVERIFY(!after.shown);
         QCOMPARE(contents(path("Good.url")), kQuickSaveBytes);
+    }
+
+    void quickSaveReplacesALinkAtTheNameAndNeverWritesThroughIt()
+    {
+        QFile precious(path("precious"));
+        QVERIFY(precious.open(QIODevice::WriteOnly));
+        precious.write("precious");
+        precious.close();
+        QVERIFY(QFile::link(path("precious"), path("News.url")));
+        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
+        QCOMPARE(contents(path("precious")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(path("News.url")).isSymLink());
+        QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
     }
 
     void saveInCancelledChangesNothing()

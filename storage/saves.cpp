@@ -1,0 +1,33 @@
+#include "saves.h"
+
+#include "character_cut.h"
+#include "folder.h"
+#include "shortcut_file.h"
+
+namespace linkstow {
+
+namespace {
+
+constexpr size_t kPresetNameLimit = 260;
+
+} // namespace
+
+bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
+               const SaveTools& tools)
+{
+    return writeShortcutFile(tools.file, quickSavePath(currentFolder, nameBox), kQuickSaveHeader, urlBox, tools.clock,
+                             tools.locale);
+}
+
+SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, const SaveTools& tools)
+{
+    const bool saved = writeShortcutFile(tools.file, chosenPath, kSaveInHeader, urlBox, tools.clock, tools.locale);
+    return { saved, normalizeFolder(folderPart(chosenPath)) };
+}
+
+std::string saveInPresetName(const std::string& nameBox)
+{
+    return std::string(cutToCharacterBoundary(nameBox + ".url", kPresetNameLimit));
+}
+
+} // namespace linkstow
