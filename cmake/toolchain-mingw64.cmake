@@ -7,8 +7,11 @@ set(LINKSTOW_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${LINKSTOW_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${LINKSTOW_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${LINKSTOW_MINGW_PREFIX}-windres)
-set(CMAKE_AR ${LINKSTOW_MINGW_PREFIX}-ar CACHE FILEPATH "")
-set(CMAKE_RANLIB ${LINKSTOW_MINGW_PREFIX}-ranlib CACHE FILEPATH "")
+# CMake cannot tell the binutils' prefix from a compiler name that ends in -posix.
+foreach(tool AR RANLIB STRIP NM OBJCOPY OBJDUMP)
+    string(TOLOWER ${tool} name)
+    set(CMAKE_${tool} ${LINKSTOW_MINGW_PREFIX}-${name} CACHE FILEPATH "")
+endforeach()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${LINKSTOW_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
