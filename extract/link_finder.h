@@ -1,20 +1,13 @@
 #pragma once
 
+#include "name_derivation.h"
+
 #include <cstdint>
 #include <string>
 
 namespace linkstow {
 
 class Clipboard;
-
-// Which side of the URL a proposed name comes from, and whether HTML is stripped from it.
-// When neither before nor automatic is set, the text after the URL is taken.
-struct NameMarks
-{
-    bool before = false;
-    bool automatic = true;
-    bool skipHtml = true;
-};
 
 // Shown as the name when the clipboard offers no text.
 inline constexpr const char* kNoClipboardText = "There is no text string on the clipboard";

@@ -1,6 +1,6 @@
 #include "name_derivation.h"
 
-#include "link_finder.h"
+#include "character_cut.h"
 
 #include <array>
 #include <cstring>
@@ -19,19 +19,6 @@ constexpr std::array<bool, 256> makeFilterTable()
 }
 
 constexpr std::array<bool, 256> kFiltered = makeFilterTable();
-
-bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-size_t sequenceLength(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 1;
-}
 
 // Collects the name byte by byte, deleting the filtered characters and collapsing runs of blanks
 // as it goes, so that each deletion rule costs one pass. With a length limit it stops once it
@@ -144,26 +131,6 @@ void appendWithoutHtml(std::string_view name, NameBuilder& builder)
 }
 
 } // namespace
-
-std::string_view cutToCharacterBoundary(std::string_view text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    size_t lead = limit;
-    while (lead > 0 && limit - lead < 3 && isContinuationByte(static_cast<unsigned char>(text[lead - 1])))
-        --lead;
-    if (lead == 0)
-        return text.substr(0, limit);
-    --lead;
-    const size_t length = sequenceLength(static_cast<unsigned char>(text[lead]));
-    if (lead + length <= limit || lead + length > text.size())
-        return text.substr(0, limit);
-    for (size_t i = lead + 1; i < lead + length; ++i) {
-        if (!isContinuationByte(static_cast<unsigned char>(text[i])))
-            return text.substr(0, limit);
-    }
-    return text.substr(0, lead);
-}
 
 std::string deriveName(std::string_view workingText, int32_t start, int32_t end, const NameMarks& marks,
                        int32_t nameLengthLimit)

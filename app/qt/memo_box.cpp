@@ -1,6 +1,6 @@
 #include "memo_box.h"
 
-#include "name_derivation.h"
+#include "character_cut.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

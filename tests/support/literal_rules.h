@@ -3,7 +3,7 @@
 // The rules of Find URL read literally, one deletion at a time and quadratic where they are, to
 // hold the single-pass code against in property tests and fuzzing. Only for short texts.
 
-#include "link_finder.h"
+#include "character_cut.h"
 #include "name_derivation.h"
 
 #include <cstdint>

@@ -31,13 +31,13 @@ TEST_P(FindUrlPress, FillsBoxesAndLeavesTheRestOnTheClipboard)
 
     EXPECT_EQ(url, c.url);
     EXPECT_EQ(found, !c.url.empty());
+    EXPECT_EQ(name, c.nameBox);
     if (c.clipboardAfter) {
         EXPECT_EQ(clipboard.writes, 1);
         EXPECT_EQ(clipboard.text(), c.clipboardAfter);
     } else {
         EXPECT_EQ(clipboard.writes, 0);
         EXPECT_EQ(clipboard.text(), c.clipboard);
-        EXPECT_EQ(name, c.nameBox);
     }
 }
 
@@ -46,34 +46,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PressCase { "NoText", std::nullopt, "", std::nullopt, "There is no text string on the clipboard" },
                     PressCase { "EmptyText", "", "", std::nullopt, "" },
                     PressCase { "SingleByte", "x", "", std::nullopt, "x" },
-                    PressCase { "SchemeAtStart", "://abc def", "://abc", "def", "" },
+                    PressCase { "SchemeAtStart", "://abc def", "://abc", "def", "def" },
                     PressCase { "SchemeAtEnd", "abc://", "abc://", "", "" },
-                    PressCase { "DottedWord", "see a.b now", "a.b", "now", "" },
+                    PressCase { "DottedWord", "see a.b now", "a.b", "now", "see" },
                     PressCase { "DottedWordAlone", "a.b", "a.b", "", "" },
                     PressCase { "FinalFullStop", "Hello world.", "", std::nullopt, "Hello world." },
                     PressCase { "FullStopBeforeBlank", "End. Next", "", std::nullopt, "End. Next" },
-                    PressCase { "Abbreviation", "e.g. this", "e.g.", "this", "" },
-                    PressCase { "FullStopFirst", "a .b", ".b", "", "" },
-                    PressCase { "SchemeWinsOverEarlierDot", "a.b then ftp://c.d/e", "ftp://c.d/e", "", "" },
+                    PressCase { "Abbreviation", "e.g. this", "e.g.", "this", "this" },
+                    PressCase { "FullStopFirst", "a .b", ".b", "", "a" },
+                    PressCase { "SchemeWinsOverEarlierDot", "a.b then ftp://c.d/e", "ftp://c.d/e", "", "ab then" },
                     PressCase { "FirstOfTwo", "First ftp://a.b/x Second ftp://c.d/y Third", "ftp://a.b/x",
-                                "Second ftp://c.d/y Third", "" },
-                    PressCase { "SecondPress", "Second ftp://c.d/y Third", "ftp://c.d/y", "Third", "" },
+                                "Second ftp://c.d/y Third", "Second ftpcdy Third" },
+                    PressCase { "SecondPress", "Second ftp://c.d/y Third", "ftp://c.d/y", "Third", "Second" },
                     PressCase { "ThirdPress", "Third", "", std::nullopt, "Third" },
-                    PressCase { "UrlLast", "Title ftp://a.b/x", "ftp://a.b/x", "", "" },
+                    PressCase { "UrlLast", "Title ftp://a.b/x", "ftp://a.b/x", "", "Title" },
                     PressCase { "OneBlankBehind", "ftp://a.b/x ", "ftp://a.b/x", "", "" },
-                    PressCase { "TwoBlanksBehind", "ftp://a.b/x  more", "ftp://a.b/x", " more", "" },
+                    PressCase { "TwoBlanksBehind", "ftp://a.b/x  more", "ftp://a.b/x", " more", "more" },
                     PressCase { "ColonsAreNoDelimiters", "URL:ftp://a.b", "URL:ftp://a.b", "", "" },
-                    PressCase { "FinalFullStopJoins", "See ftp://a.b/c.", "ftp://a.b/c.", "", "" },
-                    PressCase { "CommaJoins", "See ftp://a.b/c, and more", "ftp://a.b/c,", "and more", "" },
-                    PressCase { "Parentheses", "(see ftp://a.b/c) ok", "ftp://a.b/c", " ok", "" },
-                    PressCase { "DoubleQuotes", "Go to \"ftp://a.b/c\" now", "ftp://a.b/c", " now", "" },
-                    PressCase { "SingleQuotesJoin", "<a href='ftp://a.b/'>T</a>", "href='ftp://a.b/'", "T</a>", "" },
+                    PressCase { "FinalFullStopJoins", "See ftp://a.b/c.", "ftp://a.b/c.", "", "See" },
+                    PressCase { "CommaJoins", "See ftp://a.b/c, and more", "ftp://a.b/c,", "and more", "and more" },
+                    PressCase { "Parentheses", "(see ftp://a.b/c) ok", "ftp://a.b/c", " ok", "(see" },
+                    PressCase { "DoubleQuotes", "Go to \"ftp://a.b/c\" now", "ftp://a.b/c", " now", "Go to " },
+                    PressCase { "SingleQuotesJoin", "<a href='ftp://a.b/'>T</a>", "href='ftp://a.b/'", "T</a>", "T" },
                     PressCase { "LineBreaks", "Some title\r\nftp://a.b/c\r\nnext line", "ftp://a.b/c", " next line",
-                                "" },
-                    PressCase { "HighByteJoins", "x \xE9.b y", "\xE9.b", "y", "" },
-                    PressCase { "SchemeOnly", "ftp:// x", "ftp://", "x", "" },
+                                "Some title " },
+                    PressCase { "HighByteJoins", "x \xE9.b y", "\xE9.b", "y", "x" },
+                    PressCase { "SchemeOnly", "ftp:// x", "ftp://", "x", "x" },
                     PressCase { "SchemeAloneIsAUrl", "://", "://", "", "" },
-                    PressCase { "ReadStopsAtNul", std::string("a ftp://b\0 ftp://c", 18), "ftp://b", "", "" },
+                    PressCase { "ReadStopsAtNul", std::string("a ftp://b\0 ftp://c", 18), "ftp://b", "", "a" },
                     PressCase { "TabsAndControlBytesAreBlanks",
                                 "\x01\tftp://a.b\x7f\x1f"
                                 "c",

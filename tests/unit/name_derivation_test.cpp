@@ -111,25 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase { "CutKeepsTrailingBlank", "ftp://x.y abcd efgh", Side::Automatic, true, 5, "abcd " },
         NameCase { "LimitCountsCleanedBytes", "ftp://x.y " + std::string(50, '?') + "abc", Side::Automatic, true, 2,
                    "ab" },
-        NameCase { "ExactlyAtLimit", "ftp://x.y abcde", Side::Automatic, true, 5, "abcde" },
-        NameCase { "CutNeverSplitsACharacter", "ftp://x.y ab\xC3\xA9z", Side::Automatic, true, 3, "ab" },
-        NameCase { "CutAfterWholeCharacter",
-                   "ftp://x.y a\xE2\x82\xAC"
-                   "b",
-                   Side::Automatic, true, 4, "a\xE2\x82\xAC" },
-        NameCase { "CutInsideFourByteCharacter", "ftp://x.y \xF0\x9F\x94\x97xyz", Side::Automatic, true, 3, "" },
-        NameCase { "LatinOneBytesCutAsBytes", "ftp://x.y \xE9\xE9\xE9\xE9", Side::Automatic, true, 2, "\xE9\xE9" }),
+        NameCase { "ExactlyAtLimit", "ftp://x.y abcde", Side::Automatic, true, 5, "abcde" }),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
-
-TEST(CutToCharacterBoundary, TreatsStrayBytesAsCharacters)
-{
-    EXPECT_EQ(cutToCharacterBoundary("\x80\x80\x80\x80\x80", 3), "\x80\x80\x80");
-    EXPECT_EQ(cutToCharacterBoundary("a\xC3"
-                                     "b",
-                                     2),
-              "a\xC3");
-    EXPECT_EQ(cutToCharacterBoundary("abc", 5), "abc");
-}
 
 TEST(FindUrlProperty, MatchesTheRulesReadLiterallyOnShortTexts)
 {
