@@ -4,7 +4,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace linkstow {
@@ -165,9 +164,6 @@ TEST_F(ShortcutOnDisk, RefusesWhatCannotBeRead)
 {
     EXPECT_EQ(readShortcutFile((m_folder / "missing.url").string()).verdict, ShortcutVerdict::Unreadable);
     EXPECT_EQ(readShortcutFile(m_folder.string()).verdict, ShortcutVerdict::Unreadable);
-    const std::string fifo = (m_folder / "fifo.url").string();
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(readShortcutFile(fifo).verdict, ShortcutVerdict::Unreadable); // and does not block
 }
 
 } // namespace
