@@ -152,12 +152,12 @@ TEST_F(ShortcutOnDisk, RefusesFilesLargerThanOneMebibyte)
     EXPECT_EQ(readShortcutFile(write("large.url", exact + "x")).verdict, ShortcutVerdict::TooLarge);
 }
 
-TEST_F(ShortcutOnDisk, RefusesAnAddressTheReaderMayHaveCut)
+TEST_F(ShortcutOnDisk, ReadsLongAddressesWhole)
 {
-    const std::string fits = "https://example.org/" + std::string(1022 - 20, 'a');
-    EXPECT_EQ(readShortcutFile(withUrl(fits)).verdict, ShortcutVerdict::Open);
-    EXPECT_EQ(readShortcutFile(withUrl(fits + "a")).verdict, ShortcutVerdict::TooLong);
-    EXPECT_EQ(readShortcutFile(withUrl(fits + std::string(3000, 'a'))).verdict, ShortcutVerdict::TooLong);
+    const std::string url = "https://example.org/?q=" + std::string(200000, 'a');
+    const ShortcutAddress read = readShortcutFile(withUrl(url));
+    EXPECT_EQ(read.verdict, ShortcutVerdict::Open);
+    EXPECT_EQ(read.url, url);
 }
 
 TEST_F(ShortcutOnDisk, RefusesWhatCannotBeRead)
