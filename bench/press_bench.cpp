@@ -83,6 +83,7 @@ const std::string kTags = "<a>";
 const std::string kBlanks = " ";
 const std::string kFiltered = "-.?|\\\"/:";
 const std::string kMix = "<a> -.? <b>  :/|";
+const std::string kImages = "<img src=\"p.gif\" width=1>"; // attributes: many '=' but no alt="
 
 struct Case
 {
@@ -129,6 +130,7 @@ const std::vector<Case> kCases = {
     { "blanks_then_url", [](size_t n) { return urlAtEnd(kBlanks, n); } },
     { "filtered_then_url", [](size_t n) { return urlAtEnd(kFiltered, n); } },
     { "mix_then_url", [](size_t n) { return urlAtEnd(kMix, n); } },
+    { "images_then_url", [](size_t n) { return urlAtEnd(kImages, n); } },
     { "url_then_tags", [](size_t n) { return urlAtStart(kTags, n); } },
     { "url_then_blanks", [](size_t n) { return urlAtStart(kBlanks, n); } },
     { "url_then_filtered", [](size_t n) { return urlAtStart(kFiltered, n); } },
