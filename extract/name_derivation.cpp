@@ -218,21 +218,25 @@ bool isAltMarkerAt(const char* bytes, size_t equalsSign)
     return equalsSign >= 3 && std::memcmp(bytes + equalsSign - 3, "alt", 3) == 0;
 }
 
-// Position of the first `alt="`, found through its `="`, which most blocks do not hold.
+// Position of the first `alt="`, found through its `="`; stretches without '=' are passed over at
+// memchr speed.
 size_t findAltMarker(std::string_view text)
 {
     const char* const p = text.data();
     size_t at = 0;
-    for (; at + ByteBlock::kSize + 1 <= text.size(); at += ByteBlock::kSize) {
+    while (at + ByteBlock::kSize + 1 <= text.size()) {
         uint64_t equalsSigns = ByteBlock(p + at).equalToAny('=');
-        if (equalsSigns == 0)
+        if (equalsSigns == 0) {
+            at = skipTo(p, text.size(), at + ByteBlock::kSize, '=');
             continue;
+        }
         equalsSigns &= ByteBlock(p + at + 1).equalToAny('"');
         for (; equalsSigns != 0; equalsSigns &= equalsSigns - 1) {
             const size_t equalsSign = at + static_cast<size_t>(std::countr_zero(equalsSigns));
             if (isAltMarkerAt(p, equalsSign))
                 return equalsSign - 3;
         }
+        at += ByteBlock::kSize;
     }
     for (; at + 1 < text.size(); ++at) {
         if (p[at] == '=' && p[at + 1] == '"' && isAltMarkerAt(p, at))
