@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds LinkStow and runs every test: the core units, the window on
 # Qt's offscreen platform and the real program in its own virtual X server; then all of them
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a short time.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a short time;
+# last the Windows program, cross-built, with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,3 +19,6 @@ ctest --preset asan -j "$jobs"
 cmake --preset fuzz
 cmake --build --preset fuzz
 ctest --preset fuzz -j "$jobs"
+
+# The Windows program, cross-built with mingw-w64, and all of its tests under Wine.
+scripts/build-windows.sh --test

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, what cross-building LinkStow for Windows and testing it under Wine need on
+# Debian 12: mingw-w64 with its posix-threads compilers (GoogleTest needs std::mutex), GoogleTest's
+# sources, Wine, a virtual X server with a window manager, and the tools the tests drive it with.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build git
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    libgtest-dev
+    wine wine64
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick unzip
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# Starts the real linkstow.exe under Wine with a settings file beside it, owns the X clipboard
+# from another process (xclip), clicks and types with xdotool, and checks what the program left
+# on the clipboard and on disk: Find URL walking a passage, Quick Save's bytes, Save In through
+# the system's dialog, the error box, the settings file and Exit's code.
+#   usage: linkstow_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(readlink -f "$1")
+source "$here/../wine/wine_env.sh"
+source "$here/../wine/wine_desktop.sh"
+wine_env "$(readlink -f "$2")"
+[ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
+
+work=$(mktemp -d)
+failures=0
+app_pid=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+start_program() {
+    mkdir -p "$work/bin" "$work/out"
+    cp "$program" "$work/bin/linkstow.exe"
+    printf '[OPTIONS]\r\nNameLength=30\r\nDefaultFolder=%s\\\r\n' "$(windows_path "$work/out")" >"$work/bin/linkstow.ini"
+    if ! start_windows_program "$work/bin/linkstow.exe" "$work/program.log"; then
+        echo "no window appeared"
+        cat "$work/program.log"
+        exit 1
+    fi
+    echo "window shown after $window_ms ms ($WIDTH x $HEIGHT at $X, $Y)"
+}
+
+# Presses Find URL on OFFERED and expects REMAINDER on the clipboard afterwards.
+press_find_url() {
+    local offered=$1 remainder=$2 what=$3
+    offer_clipboard "$offered" || { fail "$what: could not offer the clipboard"; return 1; }
+    click_find_url
+    if await_clipboard "$offered" "$remainder"; then
+        pass "$what"
+    else
+        fail "$what: clipboard holds '$(clipboard_text)', expected '$remainder'"
+        return 1
+    fi
+}
+
+check_walkthrough() {
+    local -a rows=(
+        'First ftp://a.b/x Second ftp://c.d/y Third|Second ftp://c.d/y Third'
+        'Second ftp://c.d/y Third|Third'
+        'see a.b now|now'
+        'ftp://a.b/x  more| more'
+        '(see ftp://a.b/c) ok| ok'
+        'See ftp://a.b/c, and more|and more'
+        "<a href='ftp://a.b/'>T</a>|T</a>"
+        'Title ftp://a.b/x|'
+        'x é.b y|y'
+    )
+    local row
+    for row in "${rows[@]}"; do
+        press_find_url "${row%%|*}" "${row#*|}" "Find URL on '${row%%|*}'"
+    done
+    press_find_url $'Some title\r\nftp://a.b/c\r\nnext line' ' next line' 'Find URL turns CR LF into blanks'
+    press_find_url $'Some title\nftp://a.b/c\nnext line' ' next line' 'Find URL turns a lone LF into blanks'
+}
+
+wait_for_file() {
+    for _ in $(seq 100); do
+        [ -f "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The header's date and time as the en-US locale writes them (M/d/yyyy h:mm:ss tt), the time
+# left out at midnight, for the second T.
+header_at() {
+    local time
+    time=$(date -d "@$2" '+%-I:%M:%S %p')
+    if [ "$(date -d "@$2" '+%H%M%S')" = 000000 ]; then
+        printf ';Saved by %s on %s' "$1" "$(date -d "@$2" '+%-m/%-d/%Y')"
+    else
+        printf ';Saved by %s on %s %s' "$1" "$(date -d "@$2" '+%-m/%-d/%Y')" "$time"
+    fi
+}
+
+# Checks FILE byte for byte: the header of one of the seconds FROM..TO, then the two fixed lines.
+check_shortcut() {
+    local file=$1 word=$2 url=$3 from=$4 to=$5 what=$6 t expected found=
+    for ((t = from; t <= to; t++)); do
+        expected=$(header_at "$word" "$t"; printf '\r\n[InternetShortcut]\r\nURL=%s\r\n' "$url"; printf x)
+        expected=${expected%x}
+        if cmp -s "$file" <(printf '%s' "$expected"); then
+            found=yes
+            break
+        fi
+    done
+    if [ -n "$found" ]; then
+        pass "$what: $(head -n 1 "$file" | tr -d '\r')"
+    else
+        fail "$what: the file holds $(od -An -c "$file" | tr -s ' \n' ' ')"
+    fi
+}
+
+quick_save_and_check() {
+    local file=$1 url=$2 what=$3 from
+    from=$(date +%s)
+    click_quick_save
+    if wait_for_file "$file"; then
+        sleep 0.2
+        check_shortcut "$file" "LinkStow" "$url" "$from" "$(date +%s)" "$what"
+    else
+        fail "$what: no '$file' (the folder holds: $(ls "$(dirname "$file")"))"
+    fi
+}
+
+check_quick_save() {
+    press_find_url 'Todays headlines in brief https://news.example/today more: https://x.example/m' \
+        'more: https://x.example/m' 'Find URL before Quick Save'
+    quick_save_and_check "$work/out/Todays headlines in brief.url" 'https://news.example/today' \
+        'Quick Save into the DefaultFolder of the settings file'
+    # NameLength=30 of the settings file cuts the name; the default of 40 would keep more.
+    press_find_url 'A title that is much longer than thirty bytes https://a.example/x' '' 'Find URL on a long title'
+    quick_save_and_check "$work/out/A title that is much longer th.url" 'https://a.example/x' \
+        'Quick Save with the NameLength of the settings file'
+}
+
+check_save_in() {
+    mkdir -p "$work/chosen"
+    press_find_url 'Chosen page https://c.example/p' '' 'Find URL before Save In'
+    local from dialog
+    from=$(date +%s)
+    click_save_in
+    dialog=$(await_window 'Link Stow - Save In New Folder')
+    if [ -z "$dialog" ]; then
+        fail "Save In showed no dialog"
+        return 1
+    fi
+    pass "Save In shows its dialog"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    xdotool key --clearmodifiers End shift+Home BackSpace
+    xdotool type --delay 10 "$(windows_path "$work/chosen")\\picked"
+    xdotool key Return
+    local file="$work/chosen/picked.url"
+    if wait_for_file "$file"; then
+        sleep 0.2
+        check_shortcut "$file" "Link Stow" 'https://c.example/p' "$from" "$(date +%s)" 'Save In through the dialog'
+    else
+        fail "Save In wrote no '$file'"
+        return 1
+    fi
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    press_find_url 'After the dialog https://d.example/q' '' 'Find URL after Save In'
+    quick_save_and_check "$work/chosen/After the dialog.url" 'https://d.example/q' \
+        'Quick Save writes into the folder that Save In chose'
+}
+
+check_error_box() {
+    rm -rf "$work/chosen"
+    press_find_url 'Lost folder https://e.example/r' '' 'Find URL before a save into a missing folder'
+    click_quick_save
+    local box
+    box=$(await_window 'Error' 10)
+    if [ -n "$box" ]; then
+        pass "Quick Save into a missing folder shows the error box"
+        xdotool windowactivate --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        for _ in $(seq 50); do
+            xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
+            sleep 0.1
+        done
+        xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "Enter did not close the error box"
+    else
+        fail "Quick Save into a missing folder showed no error box"
+    fi
+    [ -e "$work/chosen" ] && fail "the failed save made the missing folder"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+
+check_devices_untouched() {
+    local written
+    written=$(find "$WINEPREFIX/../devices" -type f -size +0 2>/dev/null | tr '\n' ' ')
+    [ -z "$written" ] && pass "nothing reached the COM and LPT devices" || fail "bytes reached $written"
+}
+
+check_exit() {
+    click_exit
+    local code
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        fail "Exit did not end the program"
+        return
+    fi
+    wait "$app_pid"
+    code=$?
+    app_pid=
+    [ "$code" = 0 ] && pass "Exit ends with code 0" || fail "Exit ended with code $code"
+}
+
+start_program
+check_walkthrough
+check_quick_save
+check_save_in
+check_error_box
+check_devices_untouched
+check_exit
+
+echo "the clipboard had to be offered again $clipboard_stalls time(s)"
+[ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }
+echo "all end-to-end checks passed"

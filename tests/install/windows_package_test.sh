@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes the ZIP for Windows users and checks what it holds: linkstow.exe, the read-me and the
+# sample settings file in one folder, the texts with Windows line ends, and a program that needs
+# no DLL beyond those of the system (none of the compiler's runtime DLLs).
+#   usage: windows_package_test.sh BUILD_DIR OBJDUMP WINE_ROOT
+set -uo pipefail
+build=$1 objdump=$2 wine_root=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+(cd "$build" && cpack -G ZIP -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+zip=$(ls "$work"/cpack/*.zip)
+echo "package: $(basename "$zip")"
+unzip -q "$zip" -d "$work/unpacked" || exit 1
+folder=$(ls "$work/unpacked")
+listing=$(cd "$work/unpacked/$folder" && find . -type f | sort | tr '\n' ' ')
+[ "$listing" = "./linkstow.exe ./linkstow.ini ./readme.txt " ] || fail "the ZIP holds: $listing"
+
+for text in readme.txt linkstow.ini; do
+    file=$work/unpacked/$folder/$text
+    [ -s "$file" ] || { fail "$text is missing or empty"; continue; }
+    lines=$(wc -l <"$file")
+    crlf=$(grep -c $'\r$' "$file")
+    [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
+done
+
+system32="$wine_root/prefix/drive_c/windows/system32"
+dlls=$("$objdump" -p "$work/unpacked/$folder/linkstow.exe" | awk '/DLL Name:/ { print $3 }')
+[ -n "$dlls" ] || fail "linkstow.exe imports no DLL at all (not a Windows program?)"
+for dll in $dlls; do
+    case ${dll,,} in
+    lib*) fail "linkstow.exe needs $dll from the compiler" ;;
+    esac
+    [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] || fail "$dll is not a system DLL"
+done
+echo "imports: $(echo $dlls)"
+
+[ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
+echo "the Windows package holds what it should"

@@ -1,0 +1,78 @@
+# Sourced by the scripts that drive the real linkstow.exe under Wine from outside: the clipboard
+# through xclip, the mouse and keys through xdotool. Needs DISPLAY and the Wine environment.
+
+# The X clipboard's text, exactly (a trailing line end included).
+clipboard_text() {
+    local text
+    text=$(timeout 5 xclip -selection clipboard -o 2>/dev/null; printf x)
+    printf '%s' "${text%x}"
+}
+
+clipboard_owned() { timeout 5 xclip -selection clipboard -o -t TARGETS >/dev/null 2>&1; }
+
+# Puts TEXT on the X clipboard. xclip in the foreground forks the process that serves the
+# clipboard; it is only sure to own it once a read gives the text back.
+offer_clipboard() {
+    printf '%s' "$1" | xclip -selection clipboard -i
+    for _ in $(seq 100); do
+        [ "$(clipboard_text)" = "$1" ] && return 0
+        sleep 0.02
+    done
+    echo "xclip did not take the clipboard" >&2
+    return 1
+}
+
+# Waits until the clipboard holds EXPECTED after a press on a clipboard that held OFFERED.
+# Wine's clipboard manager now and then sleeps through the request for the text, and the press
+# then waits for many seconds; offering the same text again wakes it. Gives 0 when EXPECTED came.
+clipboard_stalls=0
+await_clipboard() {
+    local offered=$1 expected=$2 seconds=${3:-30} actual started=$SECONDS last_offer=$SECONDS
+    while [ $((SECONDS - started)) -lt "$seconds" ]; do
+        actual=$(clipboard_text)
+        # An empty text only counts when someone owns the clipboard and offers it.
+        [ "$actual" = "$expected" ] && { [ -n "$expected" ] || clipboard_owned; } && return 0
+        if [ "$actual" = "$offered" ] && [ $((SECONDS - last_offer)) -ge 2 ]; then
+            clipboard_stalls=$((clipboard_stalls + 1))
+            offer_clipboard "$offered" || true
+            last_offer=$SECONDS
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# The Windows form of a path of this machine (Wine's drive Z: is the root).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Starts PROGRAM.exe under Wine and waits for its window; sets app_pid, window, and X, Y,
+# WIDTH, HEIGHT of the window's X window, and window_ms (start to window shown).
+start_windows_program() {
+    local program=$1 log=$2 started
+    started=$(date +%s%N)
+    wine "$program" </dev/null >"$log" 2>&1 &
+    app_pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)
+    [ -n "$window" ] || return 1
+    window_ms=$((($(date +%s%N) - started) / 1000000))
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Clicks a control given by its designed centre in the client area. The X window holds the menu
+# bar above the client area, so the client area is measured from the window's bottom edge.
+click_at_design() {
+    local x y
+    read -r x y < <(awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
+        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }')
+    xdotool mousemove "$x" "$y" click 1
+}
+click_find_url() { click_at_design 44 228; }
+click_quick_save() { click_at_design 156 228; }
+click_save_in() { click_at_design 268 228; }
+click_exit() { click_at_design 380 228; }
+
+# Waits for a visible window whose title is exactly TITLE and prints its id.
+await_window() {
+    timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
