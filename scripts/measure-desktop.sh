@@ -33,9 +33,11 @@ kib_of() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 start_window() {
     local program=$1 title=$2 t0
     t0=$(now_us)
-    "$program" >/dev/null 2>&1 &
+    "$program" >/dev/null 2>"$work/start.log" &
     app=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do :; done
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        kill -0 "$app" 2>/dev/null || { echo "$program ended before its window showed:"; cat "$work/start.log"; exit 1; }
+    done
     elapsed=$(($(now_us) - t0))
 }
 
