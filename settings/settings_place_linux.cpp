@@ -1,7 +1,10 @@
-#include "settings_reader.h"
+#include "settings_place_linux.h"
+
+#include "settings_place.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace linkstow {
@@ -14,10 +17,13 @@ std::string environment(const char* name)
     return value != nullptr ? value : "";
 }
 
-bool isFile(const std::string& path)
+bool isFullPath(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+// Checked on a regular file only, so that opening it cannot wait on a FIFO.
+bool isReadableFile(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
 }
 
 } // namespace
@@ -29,10 +35,52 @@ std::string executablePath()
     return error ? std::string() : path.string();
 }
 
+std::string settingsFilePath(const std::string& executablePath)
+{
+    return executablePath.substr(0, executablePath.rfind('/') + 1) + "linkstow.ini";
+}
+
+std::string userSettingsFilePath(const std::string& xdgConfigHome, const std::string& home)
+{
+    if (isFullPath(xdgConfigHome))
+        return xdgConfigHome + "/linkstow/linkstow.ini";
+    if (!home.empty())
+        return home + "/.config/linkstow/linkstow.ini";
+    return {};
+}
+
+std::vector<std::string> systemSettingsFilePaths(const std::string& xdgConfigDirs)
+{
+    const std::string folders = xdgConfigDirs.empty() ? std::string("/etc/xdg") : xdgConfigDirs;
+    std::vector<std::string> paths;
+    size_t from = 0;
+    while (from <= folders.size()) {
+        const size_t colon = std::min(folders.find(':', from), folders.size());
+        const std::string folder = folders.substr(from, colon - from);
+        if (isFullPath(folder))
+            paths.push_back(folder + "/linkstow/linkstow.ini");
+        from = colon + 1;
+    }
+    return paths;
+}
+
+std::string chooseSettingsFile(const std::vector<std::string>& candidates,
+                               bool (*isReadableFile)(const std::string& path))
+{
+    for (const std::string& candidate : candidates) {
+        if (!candidate.empty() && isReadableFile(candidate))
+            return candidate;
+    }
+    return candidates.empty() ? std::string() : candidates.front();
+}
+
 std::string settingsFileOfThisProgram()
 {
-    return chooseSettingsFile(settingsFilePath(executablePath()),
-                              userSettingsFilePath(environment("XDG_CONFIG_HOME"), environment("HOME")), isFile);
+    std::vector<std::string> candidates { settingsFilePath(executablePath()),
+                                          userSettingsFilePath(environment("XDG_CONFIG_HOME"), environment("HOME")) };
+    for (std::string& path : systemSettingsFilePaths(environment("XDG_CONFIG_DIRS")))
+        candidates.push_back(std::move(path));
+    return chooseSettingsFile(candidates, isReadableFile);
 }
 
 } // namespace linkstow

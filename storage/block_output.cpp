@@ -1,3 +1,5 @@
+#include "block_output.h"
+
 #include "file_output.h"
 
 #include <algorithm>

@@ -54,6 +54,8 @@ private:
         char lastLetter = ' ';
     };
 
+    static size_t runLength(Scan scan) { return takeRun(scan); }
+
     static size_t takeRun(Scan& scan)
     {
         const char letter = scan.pattern[scan.at];
@@ -86,13 +88,11 @@ private:
     // The hour is on the 12-hour clock where an AMPM, AM/PM or A/P item comes before the next h.
     static bool twelveHourAhead(std::string_view rest)
     {
-        char quote = 0;
         for (size_t i = 0; i < rest.size(); ++i) {
             const char c = rest[i];
-            if (quote != 0) {
-                quote = c == quote ? 0 : quote;
-            } else if (c == '\'' || c == '"') {
-                quote = c;
+            if (c == '\'' || c == '"') {
+                const size_t partner = rest.find(c, i + 1);
+                i = partner == std::string_view::npos ? i : partner; // an unpaired quote is itself
             } else if (c == 'h' || c == 'H') {
                 return false;
             } else if (c == 'a' || c == 'A') {
@@ -144,9 +144,13 @@ private:
     {
         const char quote = scan.pattern[scan.at];
         const size_t close = scan.pattern.find(quote, scan.at + 1);
-        const size_t end = close == std::string_view::npos ? scan.pattern.size() : close;
-        m_out += scan.pattern.substr(scan.at + 1, end - scan.at - 1);
-        scan.at = std::min(end + 1, scan.pattern.size());
+        if (close == std::string_view::npos) {
+            m_out += quote; // without its partner, a quote is itself
+            ++scan.at;
+            return;
+        }
+        m_out += scan.pattern.substr(scan.at + 1, close - scan.at - 1);
+        scan.at = close + 1;
     }
 
     void appendDay(Scan& scan, int level)
@@ -176,7 +180,7 @@ private:
         const char starter = scan.pattern[scan.at];
         char item = toUpperAscii(starter);
         if (isLetter(starter)) {
-            if (item == 'M' && scan.lastLetter == 'H')
+            if (item == 'M' && scan.lastLetter == 'H' && runLength(scan) <= 2)
                 item = 'N';
             scan.lastLetter = item;
         }

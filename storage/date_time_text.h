@@ -33,12 +33,13 @@ struct LocaleValues
 // Applies a date and time pattern. Letters are read without regard to case; a run of one letter
 // in one case is one item:
 //   d dd day, ddd dddd short/long day name, ddddd short date, dddddd+ long date;
-//   m mm month (minutes right after an h item), mmm short and mmmm+ long month name;
+//   m mm month (minutes right after an h item), mmm short and mmmm+ long month name (after an h too);
 //   y yy two-digit year, yyy+ four digits; h hh hour (12-hour clock where AMPM, AM/PM or A/P
 //   follows before the next h), n nn minutes, s ss seconds; t short time, tt+ long time;
 //   c short date and, unless the time is 00:00:00, a blank and the long time;
 //   AMPM the locale's designator, AM/PM and A/P the letters as written; / and : the separators;
-//   text in single or double quotes as written; anything else as itself.
+//   text in single or double quotes as written (a quote without its partner is itself); anything
+//   else as itself.
 // The patterns that d, t and c bring in are expanded one level deep; deeper ones give nothing.
 std::string formatDateTime(std::string_view pattern, const LocalTime& t, const LocaleValues& v);
 

@@ -1,45 +1,32 @@
 #pragma once
 
-#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace linkstow {
 
-// One file written through the system's calls. Implementations retry what the system merely
+// One shortcut file, written whole or not at all. Implementations retry what the system merely
 // interrupted and report every other failure.
 class FileOutput
 {
 public:
+    // An output that was not closed successfully leaves nothing behind.
     virtual ~FileOutput() = default;
-    // Makes a new file, or empties an existing one. False when it cannot be made.
+    // Begins a new file that will take the place of `path`: created exclusively in the same folder
+    // under a name nobody else can have (never through a link). False, with nothing made, when the
+    // file cannot be made or `path` names something that is not a regular file (directory, FIFO,
+    // socket, device; on Windows also a reserved device name or a non-disk handle).
     virtual bool create(const std::string& path) = 0;
     // False unless every byte reached the file.
     virtual bool write(std::string_view bytes) = 0;
-    // Releases the file in every case. False when closing failed or no file was open.
+    // Flushes to the disk, closes, and only then puts the new file in the place of `path`
+    // (a replaced regular file keeps its permission bits). False when any step fails; the new
+    // file is then removed and the old target is left exactly as it was.
     virtual bool close() = 0;
 };
 
-// Collects output in blocks of 128 bytes; each full block goes to the file at once, the rest
-// when the output is finished.
-class BlockOutput
-{
-public:
-    static constexpr size_t kBlockSize = 128;
-
-    explicit BlockOutput(FileOutput& file)
-        : m_file(file)
-    {}
-
-    // False when a block that filled on the way failed to reach the file.
-    bool put(std::string_view bytes);
-    // Writes what is left in the block.
-    bool flush();
-
-private:
-    FileOutput& m_file;
-    std::array<char, kBlockSize> m_block {};
-    size_t m_used = 0;
-};
+// The system's file output; defined in file_output_<platform>.cpp.
+std::unique_ptr<FileOutput> makeFileOutput();
 
 } // namespace linkstow

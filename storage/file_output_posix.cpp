@@ -3,33 +3,115 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <unistd.h>
+#include <utility>
 
 namespace linkstow {
+
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+bool holdsControlByte(const std::string& path)
+{
+    return std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
+
+std::string randomLetters()
+{
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+    std::string letters(12, ' ');
+    for (char& letter : letters)
+        letter = kLetters[pick(device)];
+    return letters;
+}
+
+template<typename Call> auto retryingInterrupts(Call call)
+{
+    auto result = call();
+    while (result < 0 && errno == EINTR)
+        result = call();
+    return result;
+}
+
+} // namespace
 
 const PosixCalls& systemPosixCalls()
 {
     static const PosixCalls calls {
+        [](const char* path, struct stat* status) { return ::lstat(path, status); },
+        [](const char* path, int mode) { return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS); },
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
         [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](const char* path) { return ::unlink(path); },
     };
     return calls;
 }
 
-PosixFileOutput::~PosixFileOutput() { close(); }
+std::unique_ptr<FileOutput> makeFileOutput() { return std::make_unique<PosixFileOutput>(); }
+
+PosixFileOutput::~PosixFileOutput() { discard(); }
 
 bool PosixFileOutput::create(const std::string& path)
 {
-    close();
-    if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; })) {
+    discard();
+    if (holdsControlByte(path)) {
         errno = EINVAL;
         return false;
     }
-    do {
-        m_fd = m_calls.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (m_fd < 0 && errno == EINTR);
-    return m_fd >= 0;
+    mode_t keptMode = 0;
+    bool keepsMode = false;
+    if (!takesThePlaceOf(path, keptMode, keepsMode) || !openNewFileBeside(path))
+        return false;
+    if (keepsMode && retryingInterrupts([&] { return m_calls.fchmod(m_fd, keptMode); }) != 0) {
+        discard();
+        return false;
+    }
+    m_target = path;
+    return true;
+}
+
+// Only a regular file, a symlink (replaced itself, never followed) or nothing may stand at the
+// target; the target itself is never opened, so nothing there can make the save wait.
+bool PosixFileOutput::takesThePlaceOf(const std::string& path, mode_t& keptMode, bool& keepsMode) const
+{
+    struct stat status
+    {};
+    if (m_calls.lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(status.st_mode))
+        return true;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    keptMode = status.st_mode & 07777;
+    keepsMode = true;
+    return m_calls.access(path.c_str(), W_OK) == 0;
+}
+
+bool PosixFileOutput::openNewFileBeside(const std::string& path)
+{
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = folder + ".linkstow-" + randomLetters() + ".tmp";
+        m_fd = retryingInterrupts(
+            [&] { return m_calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+        if (m_fd >= 0) {
+            m_newFile = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool PosixFileOutput::write(std::string_view bytes)
@@ -37,9 +119,7 @@ bool PosixFileOutput::write(std::string_view bytes)
     if (m_fd < 0)
         return false;
     while (!bytes.empty()) {
-        const ssize_t written = m_calls.write(m_fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
+        const ssize_t written = retryingInterrupts([&] { return m_calls.write(m_fd, bytes.data(), bytes.size()); });
         if (written <= 0)
             return false;
         bytes.remove_prefix(static_cast<size_t>(written));
@@ -51,10 +131,30 @@ bool PosixFileOutput::close()
 {
     if (m_fd < 0)
         return false;
-    const int fd = m_fd;
-    m_fd = -1;
+    const bool flushed = retryingInterrupts([&] { return m_calls.fsync(m_fd); }) == 0;
+    const int fd = std::exchange(m_fd, -1);
     // On Linux the descriptor is released even when close is interrupted, so it is not retried.
-    return m_calls.close(fd) == 0 || errno == EINTR;
+    const bool closed = m_calls.close(fd) == 0 || errno == EINTR;
+    if (!flushed || !closed
+        || retryingInterrupts([&] { return m_calls.rename(m_newFile.c_str(), m_target.c_str()); }) != 0) {
+        discard();
+        return false;
+    }
+    m_newFile.clear();
+    m_target.clear();
+    return true;
+}
+
+void PosixFileOutput::discard()
+{
+    const int savedErrno = errno;
+    if (m_fd >= 0)
+        m_calls.close(std::exchange(m_fd, -1));
+    if (!m_newFile.empty())
+        m_calls.unlink(m_newFile.c_str());
+    m_newFile.clear();
+    m_target.clear();
+    errno = savedErrno;
 }
 
 } // namespace linkstow

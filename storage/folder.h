@@ -4,13 +4,18 @@
 
 namespace linkstow {
 
-// The current-folder setter: drops one final '/' unless the text is a single character.
+// The path rules of the system's separator: '/' on Linux; '\' and the drive colon on Windows.
+// Defined in folder_<platform>.cpp.
+
+// The current-folder setter: drops one final separator unless the text is a single character
+// (on Windows, also unless that '\' follows a ':', so C:\ stays C:\).
 std::string normalizeFolder(std::string text);
 
-// Everything up to and including the last '/'; empty when there is none.
+// Everything up to and including the last separator (on Windows the last '\' or ':'); empty
+// when there is none.
 std::string folderPart(const std::string& path);
 
-// Where Quick Save writes: the folder, '/', the name and ".url", joined as they stand.
+// Where Quick Save writes: the folder, the separator, the name and ".url", joined as they stand.
 std::string quickSavePath(const std::string& folder, const std::string& name);
 
 } // namespace linkstow

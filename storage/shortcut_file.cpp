@@ -1,5 +1,6 @@
 #include "shortcut_file.h"
 
+#include "block_output.h"
 #include "clock.h"
 #include "date_time_text.h"
 #include "file_output.h"
@@ -41,10 +42,8 @@ bool writeShortcutFile(FileOutput& file, const std::string& path, std::string_vi
     if (!file.create(path))
         return false;
     BlockOutput output(file);
-    const bool written = output.put(headerLine(header, dateTimeText(clock.now(), locale))) && output.put(kSectionLine)
-        && output.put(urlLine(url)) && output.flush();
-    const bool closed = file.close();
-    return written && closed;
+    const bool written = output.put(shortcutText(header, dateTimeText(clock.now(), locale), url)) && output.flush();
+    return written && file.close();
 }
 
 } // namespace linkstow

@@ -17,8 +17,9 @@ inline constexpr std::string_view kSaveInHeader = ";Saved by Link Stow on ";
 // its own line breaks make further lines.
 std::string shortcutText(std::string_view header, std::string_view dateTime, std::string_view url);
 
-// Creates the file, takes the time, writes the shortcut through the 128-byte block and closes
-// the file. True only when the file was made, every byte reached it and it closed cleanly.
+// Creates the file, takes the time, writes shortcutText through the 128-byte block and closes
+// the file, which puts it in the place of `path`. True only when all of that succeeded. After a
+// failed write the file is never closed into place: the output removes it when it is destroyed.
 bool writeShortcutFile(FileOutput& file, const std::string& path, std::string_view header, std::string_view url,
                        Clock& clock, const LocaleValues& locale);
 

@@ -1,16 +1,20 @@
 #include "linkstow_window.h"
 
+#include "application.h"
 #include "clock.h"
+#include "design_frame.h"
 #include "error_boxes.h"
-#include "file_output_posix.h"
+#include "file_output.h"
 #include "folder.h"
 #include "link_finder.h"
 #include "locale_values.h"
 #include "memo_box.h"
 #include "qt_clipboard.h"
 #include "save_dialog.h"
+#include "saves.h"
+#include "settings_place.h"
 #include "settings_reader.h"
-#include "shortcut_file.h"
+#include "start_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +26,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace linkstow {
 
@@ -59,7 +64,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption)
 {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
+    auto* frame = new DesignFrame(QString::fromLatin1(caption), parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setAccessibleName(accessibleNameOf(caption));
     frame->setFocusPolicy(Qt::NoFocus);
@@ -90,7 +95,7 @@ TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<S
 {
     setObjectName(QStringLiteral("LinkStowF1"));
     setWindowTitle(QStringLiteral("LinkStow "));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     buildMenu();
@@ -119,7 +124,7 @@ void TLinkStowF1::buildControls()
     ButtonSave = makeButton(client, "ButtonSave", "Quick Save", "Save in current folder");
     LabelFolder = new QLabel(GroupBox3);
     LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
-    LabelFolder->setAccessibleName(accessibleNameOf(" Current Folder"));
+    // No accessible name of its own: a screen reader says the path, inside the group "Current Folder".
     LabelFolder->setTextFormat(Qt::PlainText);
     LabelFolder->setWordWrap(false);
 
@@ -220,10 +225,9 @@ void TLinkStowF1::closeEvent(QCloseEvent* event)
 
 void TLinkStowF1::FormActivate()
 {
-    const SettingsReader settings(settingsFileOfThisProgram());
-    const int32_t nameLength = settings.ReadNumber("OPTIONS", "NameLength", 40);
-    setCurrentFolder(settings.ReadText("OPTIONS", "DefaultFolder", std::string()));
-    m_nameLengthLimit = nameLength;
+    const StartSettings settings = readStartSettings(SettingsReader(settingsFileOfThisProgram()));
+    setCurrentFolder(settings.defaultFolder);
+    m_nameLengthLimit = settings.nameLengthLimit;
     MemoFilename->setWholeText(std::string());
     MemoURL->setWholeText(std::string());
     showCurrentFolder();
@@ -243,31 +247,32 @@ void TLinkStowF1::ButtonParseClick()
     std::string name;
     bool found = false;
     parse(*m_clipboard, marks, m_nameLengthLimit, url, name, found);
-    MemoURL->setWholeText(url);
-    MemoFilename->setWholeText(name);
+    MemoURL->setWholeText(std::move(url));
+    MemoFilename->setWholeText(std::move(name));
 }
 
 void TLinkStowF1::ButtonSaveClick()
 {
-    const std::string path = quickSavePath(m_currentFolder, MemoFilename->wholeText());
-    PosixFileOutput file;
-    if (!writeShortcutFile(file, path, kQuickSaveHeader, MemoURL->wholeText(), *m_clock, m_localeValues))
+    const std::unique_ptr<FileOutput> file = makeFileOutput();
+    if (!quickSave(m_currentFolder, MemoFilename->wholeText(), MemoURL->wholeText(), saveTools(*file)))
         showSaveError(this);
 }
 
 void TLinkStowF1::ButtonSaveInClick()
 {
     const std::optional<std::string> chosen
-        = SaveInDialog->execute(MemoFilename->wholeText() + ".url", m_currentFolder);
+        = SaveInDialog->execute(saveInPresetName(MemoFilename->wholeText()), m_currentFolder);
     if (!chosen)
         return;
-    PosixFileOutput file;
-    const bool saved = writeShortcutFile(file, *chosen, kSaveInHeader, MemoURL->wholeText(), *m_clock, m_localeValues);
-    setCurrentFolder(folderPart(*chosen));
+    const std::unique_ptr<FileOutput> file = makeFileOutput();
+    const SaveInResult result = saveIn(*chosen, MemoURL->wholeText(), saveTools(*file));
+    m_currentFolder = result.currentFolder;
     showCurrentFolder();
-    if (!saved)
+    if (!result.saved)
         showSaveError(this);
 }
+
+SaveTools TLinkStowF1::saveTools(FileOutput& file) { return { *m_clock, m_localeValues, file }; }
 
 void TLinkStowF1::AutomaticClick() { checkNameSide(Automatic); }
 void TLinkStowF1::BeforeClick() { checkNameSide(Before); }

@@ -18,7 +18,9 @@ namespace linkstow {
 
 class Clipboard;
 class Clock;
+class FileOutput;
 class MemoBox;
+struct SaveTools;
 class SaveDialog;
 
 // The program's only window. It owns all state: the two boxes, the Select menu marks, the name
@@ -80,6 +82,7 @@ private:
     void showCurrentFolder();
     void checkNameSide(QAction* side);
     void reloadLocaleValues();
+    SaveTools saveTools(FileOutput& file);
     template<typename Handler> void guarded(Handler handler);
 
     std::unique_ptr<Clipboard> m_clipboard;

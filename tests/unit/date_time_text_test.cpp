@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase { "MinutesTwoDigitsAfterHour", "hh:mm", kAfternoon, "15:07" },
         PatternCase { "MonthAfterMinutes", "h:mm mm", kAfternoon, "15:07 03" },
         PatternCase { "MonthAfterOtherLetter", "h x m", kAfternoon, "15 x 3" },
+        PatternCase { "ShortMonthNameAfterHour", "h:mmm", kAfternoon, "15:Mar" },
+        PatternCase { "LongMonthNameAfterHour", "hh MMMMM m", kAfternoon, "15 March 3" },
         PatternCase { "QuotedTextKeepsTheHour", "h'x'm", kAfternoon, "15x7" },
         PatternCase { "YearTwoDigits", "y", kMorning, "05" },
         PatternCase { "YearTwoDigitsOfTwo", "yy", kAfternoon, "98" },
@@ -75,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase { "Separators", "d/m h:n", kAfternoon, "7/3 15:7" },
         PatternCase { "SingleQuotes", "'d m' d", kAfternoon, "d m 7" },
         PatternCase { "DoubleQuotes", "\"h\"h", kAfternoon, "h15" },
-        PatternCase { "UnclosedQuote", "d 'yy", kAfternoon, "7 yy" },
+        PatternCase { "UnpairedQuoteIsItself", "d 'yy", kAfternoon, "7 '98" },
+        PatternCase { "UnpairedDoubleQuoteHidesNoDesignator", "\"h AMPM", kAfternoon, "\"3 pm" },
+        PatternCase { "PairAfterUnpairedQuote", "\"d 'm'", kAfternoon, "\"7 m" },
         PatternCase { "OtherCharacters", "d-z,q!", kAfternoon, "7-z,q!" },
         PatternCase { "LoneA", "a", kAfternoon, "a" }),
     [](const testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
@@ -118,7 +122,7 @@ TEST(DateTimeText, NestedPatternsExpandOneLevelOnly)
 {
     LocaleValues v;
     v.shortDateFormat = "ddddd";
-    v.longDateFormat = "c";
+    v.longDateFormat = std::string(1, 'c'); // not a literal: GCC 12 warns falsely of an overlap (-Wrestrict)
     EXPECT_EQ(formatDateTime("ddddd", kAfternoon, v), "");
     EXPECT_EQ(formatDateTime("dddddd", kAfternoon, v), " "); // the blank before a time that is not expanded
     EXPECT_EQ(formatDateTime("c", kMidnight, v), "");

@@ -1,0 +1,21 @@
+#include "error_boxes.h"
+#include "linkstow_window.h"
+
+#include <commctrl.h>
+#include <exception>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+{
+    INITCOMMONCONTROLSEX controls { sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
+    InitCommonControlsEx(&controls);
+    try {
+        linkstow::TLinkStowF1 window(instance);
+        window.show(showCommand);
+        linkstow::runMessageLoop(window);
+    } catch (const std::exception& error) {
+        linkstow::showCentredMessageBox(nullptr, std::string(error.what()) + ".", linkstow::kApplicationTitle,
+                                        MB_OK | MB_ICONSTOP);
+        return 1;
+    }
+    return 0;
+}

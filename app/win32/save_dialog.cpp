@@ -1,0 +1,72 @@
+#include "save_dialog.h"
+
+#include <algorithm>
+#include <commdlg.h>
+
+namespace linkstow {
+
+namespace {
+
+void placeOnScreen(HWND dialog)
+{
+    RECT bounds {};
+    if (!GetWindowRect(dialog, &bounds))
+        return;
+    const POINT place = saveDialogPlace({ bounds.right - bounds.left, bounds.bottom - bounds.top },
+                                        { GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) });
+    SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// An Explorer-style dialog hands its hook a child of the real dialog, and is laid out only
+// when it reports that its set-up is done.
+UINT_PTR CALLBACK placingHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
+        placeOnScreen(GetParent(hook));
+    else if (message == WM_INITDIALOG && (GetWindowLongPtrA(hook, GWL_STYLE) & WS_CHILD) == 0)
+        placeOnScreen(hook);
+    return 0;
+}
+
+bool explorerStyleAvailable() { return LOBYTE(LOWORD(GetVersion())) >= 4; }
+
+} // namespace
+
+POINT saveDialogPlace(SIZE dialog, SIZE screen)
+{
+    return { (screen.cx - dialog.cx) / 2, std::max<LONG>(0, (screen.cy - dialog.cy) / 3) };
+}
+
+void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
+                         const std::string& initialFolder)
+{
+    const size_t presetLength = std::min<size_t>(presetName.size(), kSaveInNameBufferSize);
+    std::copy_n(presetName.begin(), presetLength, call.name.begin());
+    call.name[presetLength] = '\0';
+
+    OPENFILENAMEA& settings = call.settings;
+    settings = {};
+    settings.lStructSize = sizeof(settings);
+    settings.hwndOwner = owner;
+    settings.lpstrFile = call.name.data();
+    settings.nMaxFile = kSaveInNameBufferSize;
+    settings.lpstrInitialDir = initialFolder.c_str();
+    settings.lpstrTitle = kSaveInDialogTitle;
+    settings.lpstrDefExt = "url";
+    settings.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK;
+    if (explorerStyleAvailable())
+        settings.Flags |= OFN_EXPLORER;
+    settings.lpfnHook = placingHook;
+}
+
+std::optional<std::string> Win32SaveDialog::execute(HWND owner, const std::string& presetName,
+                                                    const std::string& initialFolder)
+{
+    SaveInDialogCall call;
+    prepareSaveInDialog(call, owner, presetName, initialFolder);
+    if (!GetSaveFileNameA(&call.settings))
+        return std::nullopt;
+    return std::string(call.name.data());
+}
+
+} // namespace linkstow

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <commdlg.h>
+#include <optional>
+#include <string>
+#include <windows.h>
+
+namespace linkstow {
+
+// The Save In dialog, behind a seam so that window tests can stand in for the person.
+class SaveDialog
+{
+public:
+    virtual ~SaveDialog() = default;
+    // The full path that the person confirmed; nothing on cancel or when the dialog fails.
+    virtual std::optional<std::string> execute(HWND owner, const std::string& presetName,
+                                               const std::string& initialFolder)
+        = 0;
+};
+
+inline constexpr const char* kSaveInDialogTitle = "Link Stow - Save In New Folder";
+inline constexpr DWORD kSaveInNameBufferSize = 260; // so a confirmed path has at most 259 characters
+
+// What GetSaveFileNameA is given; the name buffer holds the preset on the way in.
+struct SaveInDialogCall
+{
+    OPENFILENAMEA settings {};
+    std::array<char, kSaveInNameBufferSize + 1> name {};
+};
+void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
+                         const std::string& initialFolder);
+
+// Where the dialog goes: centred across the screen, a third of the free height from the top.
+POINT saveDialogPlace(SIZE dialog, SIZE screen);
+
+class Win32SaveDialog final : public SaveDialog
+{
+public:
+    std::optional<std::string> execute(HWND owner, const std::string& presetName,
+                                       const std::string& initialFolder) override;
+};
+
+} // namespace linkstow

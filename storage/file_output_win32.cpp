@@ -1,0 +1,187 @@
+#include "file_output_win32.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace linkstow {
+
+namespace {
+
+// Attributes of a replaced file that the new one takes over; a read-only target is never replaced.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr int kNewNameTries = 100;
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+}
+
+// Superscript one, two and three of the ANSI code page, which Windows also reads as port numbers.
+bool isPortDigit(char c) { return (c >= '1' && c <= '9') || c == '\xB9' || c == '\xB2' || c == '\xB3'; }
+
+size_t lastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+
+// The folder part that a new file beside the target is made in: up to the last separator, or
+// the drive of a drive-relative name (C:name.url).
+std::string folderOf(const std::string& path)
+{
+    const size_t separator = lastSeparator(path);
+    if (separator != std::string::npos)
+        return path.substr(0, separator + 1);
+    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+}
+
+std::string fileNameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
+
+bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
+// False when something that is no ordinary disk file stands at the path. A path that cannot be
+// looked at is left to the move, which fails where the target may not be replaced.
+bool mayReplace(const std::string& path, DWORD& attributes)
+{
+    attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    const HANDLE existing
+        = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (existing == INVALID_HANDLE_VALUE)
+        return true;
+    const bool disk = isDiskFile(existing);
+    CloseHandle(existing);
+    return disk;
+}
+
+} // namespace
+
+bool isReservedDeviceName(std::string_view fileName)
+{
+    const size_t separator = fileName.find_last_of("\\/:");
+    if (separator != std::string_view::npos)
+        fileName.remove_prefix(separator + 1);
+    // Windows drops trailing dots and blanks, and a device name may carry any extension.
+    fileName = fileName.substr(0, fileName.find('.'));
+    while (!fileName.empty() && (fileName.back() == ' ' || fileName.back() == '.'))
+        fileName.remove_suffix(1);
+    for (std::string_view device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" }) {
+        if (equalsIgnoringCase(fileName, device))
+            return true;
+    }
+    return fileName.size() == 4 && isPortDigit(fileName[3])
+        && (equalsIgnoringCase(fileName.substr(0, 3), "COM") || equalsIgnoringCase(fileName.substr(0, 3), "LPT"));
+}
+
+const Win32Calls& systemWin32Calls()
+{
+    static const Win32Calls calls {
+        [](HANDLE file, const void* data, DWORD size, DWORD* written) {
+            return WriteFile(file, data, size, written, nullptr);
+        },
+        [](HANDLE file) { return FlushFileBuffers(file); },
+        [](const char* from, const char* to, DWORD flags) { return MoveFileExA(from, to, flags); },
+    };
+    return calls;
+}
+
+std::unique_ptr<FileOutput> makeFileOutput() { return std::make_unique<Win32FileOutput>(); }
+
+Win32FileOutput::~Win32FileOutput() { discard(); }
+
+bool Win32FileOutput::create(const std::string& path)
+{
+    discard();
+    DWORD attributes = 0;
+    if (path.empty() || isReservedDeviceName(fileNameOf(path)) || !mayReplace(path, attributes)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    if (!createNewFileIn(folderOf(path)))
+        return false;
+    if (!isDiskFile(m_file)) {
+        discard();
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    m_target = path;
+    m_keptAttributes = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kKeptAttributes;
+    return true;
+}
+
+// CREATE_NEW never opens what already stands at a name, a link included; a taken name is
+// followed by another.
+bool Win32FileOutput::createNewFileIn(const std::string& folder)
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < kNewNameTries; ++attempt) {
+        std::array<char, 32> name {};
+        std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
+                      static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL),
+                      static_cast<unsigned>((++counter + GetTickCount()) & 0xFFFFU));
+        std::string candidate = folder + name.data();
+        m_file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_file != INVALID_HANDLE_VALUE) {
+            m_newFile = std::move(candidate);
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+bool Win32FileOutput::write(std::string_view bytes)
+{
+    if (m_file == INVALID_HANDLE_VALUE)
+        return false;
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1U << 30));
+        DWORD written = 0;
+        if (!m_calls.writeFile(m_file, bytes.data(), chunk, &written) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool Win32FileOutput::close()
+{
+    if (m_file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = m_calls.flushFileBuffers(m_file) != 0;
+    const bool closed = CloseHandle(m_file) != 0;
+    m_file = INVALID_HANDLE_VALUE;
+    if (flushed && closed && m_keptAttributes != 0)
+        SetFileAttributesA(m_newFile.c_str(), m_keptAttributes);
+    if (!flushed || !closed
+        || !m_calls.moveFileEx(m_newFile.c_str(), m_target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        discard();
+        SetLastError(error);
+        return false;
+    }
+    m_newFile.clear();
+    return true;
+}
+
+void Win32FileOutput::discard()
+{
+    if (m_file != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+    if (!m_newFile.empty()) {
+        DeleteFileA(m_newFile.c_str());
+        m_newFile.clear();
+    }
+}
+
+} // namespace linkstow

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "file_output.h"
+
+#include <string_view>
+#include <windows.h>
+
+namespace linkstow {
+
+// True for a name that Windows opens as a device in every folder: CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COM1 to COM9 and LPT1 to LPT9 (also with the superscript digits 1 to 3), in any case,
+// with or without an extension, trailing dots or blanks. Only the last part of a path is looked at.
+bool isReservedDeviceName(std::string_view fileName);
+
+// The system calls a file needs, replaceable so that tests can make them fail.
+struct Win32Calls
+{
+    BOOL (*writeFile)(HANDLE file, const void* data, DWORD size, DWORD* written);
+    BOOL (*flushFileBuffers)(HANDLE file);
+    BOOL (*moveFileEx)(const char* from, const char* to, DWORD flags);
+};
+
+const Win32Calls& systemWin32Calls();
+
+// Writes a new file beside the target under a name of its own, and moves it over the target only
+// when every byte is on the disk.
+class Win32FileOutput final : public FileOutput
+{
+public:
+    explicit Win32FileOutput(const Win32Calls& calls = systemWin32Calls())
+        : m_calls(calls)
+    {}
+    ~Win32FileOutput() override;
+    Win32FileOutput(const Win32FileOutput&) = delete;
+    Win32FileOutput& operator=(const Win32FileOutput&) = delete;
+
+    bool create(const std::string& path) override;
+    bool write(std::string_view bytes) override;
+    bool close() override;
+
+private:
+    bool createNewFileIn(const std::string& folder);
+    void discard();
+
+    const Win32Calls& m_calls;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    std::string m_target;
+    std::string m_newFile;
+    DWORD m_keptAttributes = 0;
+};
+
+} // namespace linkstow

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace linkstow {
+
+class Clock;
+class FileOutput;
+struct LocaleValues;
+
+// What a save needs from outside: the time, the locale's date and time values and the file.
+struct SaveTools
+{
+    Clock& clock;
+    const LocaleValues& locale;
+    FileOutput& file;
+};
+
+// Quick Save: writes quickSavePath(currentFolder, nameBox) with ";Saved by LinkStow on ".
+// True only when the whole file took the place of the target.
+bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
+               const SaveTools& tools);
+
+// Save In after the dialog confirmed chosenPath: writes it with ";Saved by Link Stow on "; the new
+// current folder is normalizeFolder(folderPart(chosenPath)) whether or not the file was written.
+struct SaveInResult
+{
+    bool saved;
+    std::string currentFolder;
+};
+SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, const SaveTools& tools);
+
+// The dialog's preset: nameBox + ".url", cut to its first 260 characters without splitting one.
+std::string saveInPresetName(const std::string& nameBox);
+
+} // namespace linkstow

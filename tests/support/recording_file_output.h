@@ -1,0 +1,51 @@
+#pragma once
+
+#include "file_output.h"
+
+#include <string>
+#include <vector>
+
+namespace linkstow {
+
+// Records what reaches the file; one call of the given kind can be made to fail.
+class RecordingFileOutput final : public FileOutput
+{
+public:
+    enum class Failing
+    {
+        Nothing,
+        Create,
+        FirstWrite,
+        SecondWrite,
+        Close
+    };
+    explicit RecordingFileOutput(Failing failing = Failing::Nothing)
+        : m_failing(failing)
+    {}
+
+    bool create(const std::string& path) override
+    {
+        calls.push_back("create " + path);
+        return m_failing != Failing::Create;
+    }
+    bool write(std::string_view bytes) override
+    {
+        writes.emplace_back(bytes);
+        calls.push_back("write " + std::to_string(bytes.size()));
+        return !(m_failing == Failing::FirstWrite && writes.size() == 1)
+            && !(m_failing == Failing::SecondWrite && writes.size() == 2);
+    }
+    bool close() override
+    {
+        calls.push_back("close");
+        return m_failing != Failing::Close;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<std::string> writes;
+
+private:
+    Failing m_failing;
+};
+
+} // namespace linkstow

@@ -1,0 +1,307 @@
+#include "file_output_posix.h"
+#include "fixed_clock.h"
+#include "ordinary_user.h"
+#include "shortcut_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sched.h>
+#include <set>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace linkstow {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr LocalTime kAfternoon { 1998, 3, 7, 15, 7, 9, 0 };
+const std::string kShortcut = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=http://a.b/\r\n";
+
+// The real system calls, one of which fails on cue; or each interrupted once, and writes kept short.
+struct CuedCalls
+{
+    static inline std::string failing;
+    static inline int error = EIO;
+    static inline bool interrupting = false;
+    static inline std::set<std::string> interrupted;
+
+    static void reset()
+    {
+        failing.clear();
+        error = EIO;
+        interrupting = false;
+        interrupted.clear();
+    }
+    static bool fails(const std::string& step)
+    {
+        if (step == failing) {
+            errno = error;
+            return true;
+        }
+        if (interrupting && interrupted.insert(step).second) {
+            errno = EINTR;
+            return true;
+        }
+        return false;
+    }
+    static int open(const char* path, int flags, mode_t mode) { return fails("open") ? -1 : ::open(path, flags, mode); }
+    static int fchmod(int fd, mode_t mode) { return fails("fchmod") ? -1 : ::fchmod(fd, mode); }
+    static ssize_t write(int fd, const void* data, size_t size)
+    {
+        return fails("write") ? -1 : ::write(fd, data, interrupting ? std::min<size_t>(size, 5) : size);
+    }
+    static int fsync(int fd) { return fails("fsync") ? -1 : ::fsync(fd); }
+    static int close(int fd)
+    {
+        if (failing != "close")
+            return ::close(fd);
+        ::close(fd); // released all the same, as Linux does
+        errno = error;
+        return -1;
+    }
+    static int rename(const char* from, const char* to) { return fails("rename") ? -1 : ::rename(from, to); }
+    static const PosixCalls& calls()
+    {
+        static const PosixCalls cued {
+            systemPosixCalls().lstat,  systemPosixCalls().access, &open, &fchmod, &write, &fsync, &close, &rename,
+            systemPosixCalls().unlink,
+        };
+        return cued;
+    }
+};
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool save(const std::string& path, const PosixCalls& calls = systemPosixCalls())
+{
+    PosixFileOutput file(calls);
+    FixedClock clock(kAfternoon);
+    return writeShortcutFile(file, path, kQuickSaveHeader, "http://a.b/", clock, LocaleValues {});
+}
+
+class FileOutputOnDisk : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CuedCalls::reset();
+        m_folder = fs::temp_directory_path()
+            / ("linkstow-output-" + std::to_string(getpid()) + "-"
+               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path at(const std::string& name) const { return m_folder / name; }
+    void put(const std::string& name, const std::string& content, fs::perms perms = fs::perms(0644)) const
+    {
+        std::ofstream(at(name), std::ios::binary) << content;
+        fs::permissions(at(name), perms);
+    }
+    static fs::perms permsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+
+    fs::path m_folder;
+};
+
+TEST_F(FileOutputOnDisk, ReplacesAnExistingFileWholeAndKeepsItsPermissionBits)
+{
+    put("x.url", std::string(500, 'o'), fs::perms(0640));
+    ASSERT_TRUE(save(at("x.url")));
+    EXPECT_EQ(contents(at("x.url")), kShortcut);
+    EXPECT_EQ(permsOf(at("x.url")), fs::perms(0640));
+    EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+}
+
+TEST_F(FileOutputOnDisk, NewFileGetsReadAndWriteLessTheUmask)
+{
+    for (const mode_t mask : { 022, 077, 0 }) {
+        SCOPED_TRACE(mask);
+        const mode_t old = umask(mask);
+        const bool saved = save(at("new.url"));
+        umask(old);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(permsOf(at("new.url")), fs::perms(0666 & ~mask));
+        fs::remove(at("new.url"));
+    }
+}
+
+TEST_F(FileOutputOnDisk, SymlinkAtTheTargetIsReplacedNeverFollowed)
+{
+    put("precious", "precious");
+    fs::create_symlink(at("precious"), at("x.url"));
+    fs::create_symlink(at("nowhere"), at("dangling.url"));
+    ASSERT_TRUE(save(at("x.url")));
+    ASSERT_TRUE(save(at("dangling.url")));
+    EXPECT_EQ(contents(at("precious")), "precious");
+    EXPECT_FALSE(fs::exists(at("nowhere")));
+    for (const char* name : { "x.url", "dangling.url" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at(name))));
+        EXPECT_EQ(contents(at(name)), kShortcut);
+    }
+}
+
+TEST_F(FileOutputOnDisk, HardLinkKeepsItsOtherNamesContent)
+{
+    put("other", "other name");
+    fs::create_hard_link(at("other"), at("x.url"));
+    ASSERT_TRUE(save(at("x.url")));
+    EXPECT_EQ(contents(at("other")), "other name");
+    EXPECT_EQ(contents(at("x.url")), kShortcut);
+}
+
+// Nothing but a regular file or a link is replaced, and nothing there can make the save wait.
+TEST_F(FileOutputOnDisk, RefusesWhatIsNotARegularFileAtOnceAndTouchesNothing)
+{
+    fs::create_directory(at("dir.url"));
+    ASSERT_EQ(mkfifo(at("fifo.url").c_str(), 0644), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = at("socket.url").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const std::set<std::string> before = namesIn(m_folder);
+    for (const std::string& path : { at("dir.url").string(), at("fifo.url").string(), socketPath }) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(save(path));
+    }
+    ::close(sock);
+    EXPECT_EQ(namesIn(m_folder), before);
+    EXPECT_TRUE(fs::is_directory(at("dir.url")) && fs::is_empty(at("dir.url")));
+    EXPECT_TRUE(fs::is_fifo(at("fifo.url")));
+    EXPECT_TRUE(fs::is_socket(at("socket.url")));
+
+    const std::set<std::string> devices = namesIn("/dev");
+    EXPECT_FALSE(save("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(namesIn("/dev"), devices);
+}
+
+TEST_F(FileOutputOnDisk, RefusesMissingFoldersControlBytesAndFilesThatMayNotBeReplaced)
+{
+    EXPECT_FALSE(save(at("missing/x.url")));
+    EXPECT_FALSE(save(at("a\r\nb.url")));
+    EXPECT_FALSE(save(at("a\tb.url")));
+    EXPECT_TRUE(fs::is_empty(m_folder));
+
+    put("locked.url", "old", fs::perms(0444));
+    fs::permissions(m_folder, fs::perms::all);
+    {
+        OrdinaryUser user;
+        EXPECT_FALSE(save(at("locked.url")));
+    }
+    EXPECT_EQ(contents(at("locked.url")), "old");
+    EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "locked.url" });
+}
+
+// A failure at any step leaves the old file exactly as it was and no new file behind.
+TEST_F(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
+{
+    for (const std::string step : { "open", "fchmod", "write", "fsync", "close", "rename" }) {
+        for (const int error : { EIO, ENOSPC }) {
+            SCOPED_TRACE(step + " " + std::to_string(error));
+            put("x.url", "old shortcut", fs::perms(0600));
+            CuedCalls::failing = step;
+            CuedCalls::error = error;
+            EXPECT_FALSE(save(at("x.url"), CuedCalls::calls()));
+            EXPECT_EQ(contents(at("x.url")), "old shortcut");
+            EXPECT_EQ(permsOf(at("x.url")), fs::perms(0600));
+            EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+            fs::remove(at("x.url"));
+            if (step != "fchmod") {
+                EXPECT_FALSE(save(at("new.url"), CuedCalls::calls())) << "without a file at the target";
+                EXPECT_TRUE(fs::is_empty(m_folder));
+            }
+        }
+    }
+    CuedCalls::reset();
+    EXPECT_TRUE(save(at("x.url"), CuedCalls::calls())) << "a good save right after failed ones";
+    EXPECT_EQ(contents(at("x.url")), kShortcut);
+}
+
+TEST_F(FileOutputOnDisk, InterruptionsAndShortWritesAreCarriedOn)
+{
+    put("x.url", "old");
+    CuedCalls::interrupting = true;
+    EXPECT_TRUE(save(at("x.url"), CuedCalls::calls()));
+    EXPECT_EQ(contents(at("x.url")), kShortcut);
+    EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+}
+
+TEST_F(FileOutputOnDisk, DestroyedBeforeClosingLeavesNothing)
+{
+    {
+        PosixFileOutput file;
+        ASSERT_TRUE(file.create(at("x.url")));
+        ASSERT_TRUE(file.write("partial"));
+    }
+    EXPECT_TRUE(fs::is_empty(m_folder));
+}
+
+// Runs in a child with a mount namespace of its own: a tmpfs of 16 KiB, filled to the last block.
+int overwriteOnAFullDisk(const fs::path& mountPoint)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("linkstow-full", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0)
+        return 77;
+    const fs::path target = mountPoint / "x.url";
+    const std::string old = "old shortcut\r\n";
+    std::ofstream(target, std::ios::binary) << old;
+    {
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(512, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
+    }
+    const bool saved = save(target.string());
+    const std::set<std::string> names = namesIn(mountPoint);
+    if (saved || contents(target) != old || names != std::set<std::string> { "filler", "x.url" }) {
+        std::cerr << "saved " << saved << ", content '" << contents(target) << "', " << names.size() << " names\n";
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(FileOutputOnDisk, OverwriteOnAFullDiskKeepsTheOldFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the failing write is covered through the seam";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(overwriteOnAFullDisk(m_folder));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace linkstow
