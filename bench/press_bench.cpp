@@ -55,11 +55,12 @@ namespace {
 
 using linkstow::Clipboard;
 
+// Hands its buffer over, as a clipboard that has just read the system's text into it would.
 class MemoryClipboard final : public Clipboard
 {
 public:
     bool hasText() override { return true; }
-    std::string readText() override { return text; }
+    std::string readText() override { return std::move(text); }
     void writeText(const std::string& t) override { text = t; }
     std::string text;
 };
@@ -75,6 +76,13 @@ std::string repeatTo(const std::string& piece, size_t size)
 }
 
 const std::string kProse = "The committee met on Tuesday and agreed on the plan, with two votes against it. ";
+const std::string kUrl = "https://example.org/reports/2026/annual.html";
+
+// The adversarial fillers: markup, blanks, characters of the name filter, and all three mixed.
+const std::string kTags = "<a>";
+const std::string kBlanks = " ";
+const std::string kFiltered = "-.?|\\\"/:";
+const std::string kMix = "<a> -.? <b>  :/|";
 
 struct Case
 {
@@ -82,18 +90,28 @@ struct Case
     std::function<std::string(size_t)> make;
 };
 
+// The URL behind megabytes of filler: the name comes from all that stands before it.
+std::string urlAtEnd(const std::string& filler, size_t n)
+{
+    const std::string tail = " " + kUrl;
+    return repeatTo(filler, n - tail.size()) + tail;
+}
+
+// The URL in front of megabytes of filler: the name comes from all that follows it.
+std::string urlAtStart(const std::string& filler, size_t n)
+{
+    const std::string head = kUrl + " ";
+    return head + repeatTo(filler, n - head.size());
+}
+
 const std::vector<Case> kCases = {
     { "prose_url_near_end",
       [](size_t n) {
-          std::string tail = " see https://example.org/reports/2026/annual.html for the whole report. " + kProse;
+          std::string tail = " see " + kUrl + " for the whole report. " + kProse;
           tail += kProse + kProse + kProse;
           tail.resize(300);
           return repeatTo(kProse, n - tail.size()) + tail;
       } },
-    { "blanks_url_at_end", [](size_t n) { return std::string(n - 24, ' ') + "https://example.org/end/"; } },
-    { "a_tags", [](size_t n) { return repeatTo("<a>", n); } },
-    { "dash_dot", [](size_t n) { return repeatTo("-.", n); } },
-    { "mixed_marks", [](size_t n) { return repeatTo("<b> -.  :/", n); } },
     { "prose_full_stop_rule",
       [](size_t n) {
           const std::string tail = " More at example.org today. " + kProse.substr(0, 100);
@@ -105,6 +123,15 @@ const std::vector<Case> kCases = {
           text.replace(n / 2, 3, "://");
           return text;
       } },
+    { "mix_no_scheme", [](size_t n) { return repeatTo(kMix, n); } },
+    { "tags_then_url", [](size_t n) { return urlAtEnd(kTags, n); } },
+    { "blanks_then_url", [](size_t n) { return urlAtEnd(kBlanks, n); } },
+    { "filtered_then_url", [](size_t n) { return urlAtEnd(kFiltered, n); } },
+    { "mix_then_url", [](size_t n) { return urlAtEnd(kMix, n); } },
+    { "url_then_tags", [](size_t n) { return urlAtStart(kTags, n); } },
+    { "url_then_blanks", [](size_t n) { return urlAtStart(kBlanks, n); } },
+    { "url_then_filtered", [](size_t n) { return urlAtStart(kFiltered, n); } },
+    { "url_then_mix", [](size_t n) { return urlAtStart(kMix, n); } },
 };
 
 void pressBenchmark(benchmark::State& state, const Case& c)
@@ -176,7 +203,7 @@ public:
             double previous = 0;
             for (const auto& [bytes, time] : times) {
                 const double growth = previous > 0 ? time / previous : 0;
-                std::printf("%-24s %8ld %14.1f %14s\n", name == "memcpy" ? "memcpy" : name.c_str() + 6, bytes >> 20,
+                std::printf("%-22s %8ld %14.1f %14s\n", name == "memcpy" ? "memcpy" : name.c_str() + 6, bytes >> 20,
                             time / copy.at(bytes), previous > 0 ? std::to_string(growth).substr(0, 4).c_str() : "-");
                 previous = time;
             }

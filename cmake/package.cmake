@@ -1,18 +1,26 @@
 # A Debian package: cpack -G DEB in the build folder. The library dependencies are found by
-# dpkg-shlibdeps; the Wayland platform plugin is loaded at run time, so it is named here.
+# dpkg-shlibdeps; Qt's X11 platform plugin is loaded at run time, so it is named here, and the
+# Wayland plugin is recommended: without it Qt falls back to XWayland.
 set(CPACK_PACKAGE_NAME linkstow)
 set(CPACK_PACKAGE_VENDOR "The LinkStow developers")
-set(CPACK_PACKAGE_CONTACT "The LinkStow developers <developers@linkstow.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Save web links from the clipboard as Internet Shortcut files")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Copy a passage that holds web addresses and press Find URL: LinkStow finds the first address, \
-proposes a file name from the text beside it and leaves the rest on the clipboard for the next press. \
-Quick Save and Save In write the address as an Internet Shortcut (.url) file.")
+# Debian needs an address here; the project has none yet, so it names the reserved top-level
+# domain "invalid", which can never be delivered to anyone.
+set(CPACK_PACKAGE_CONTACT "The LinkStow developers <developers@linkstow.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "save web links from the clipboard as Internet Shortcut files")
+# Debian's extended description, below the summary: lines of at most 80 columns.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Copy a passage that holds web addresses and press Find URL: LinkStow
+finds the first address, proposes a file name from the text beside it
+and leaves the rest on the clipboard for the next press. Quick Save and
+Save In write the address as an Internet Shortcut (.url) file.
+.
+linkstow-open opens the web or mail address of a saved shortcut in the
+desktop's browser, and refuses any other kind of address.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://linkstow.org/")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,16 +1,19 @@
 #include "link_finder.h"
 
+#include "byte_block.h"
 #include "clipboard.h"
 #include "name_derivation.h"
 
 #include <array>
-#include <cstring>
+#include <bit>
 #include <limits>
 #include <string_view>
 
 namespace linkstow {
 
 namespace {
+
+constexpr size_t kNotFound = std::string_view::npos;
 
 constexpr std::array<bool, 256> makeDelimiterTable()
 {
@@ -26,6 +29,8 @@ constexpr std::array<bool, 256> kDelimiter = makeDelimiterTable();
 
 bool isDelimiter(char c) { return kDelimiter[static_cast<unsigned char>(c)]; }
 
+uint64_t delimiters(const ByteBlock& block) { return block.atMost(' ') | block.equalToAny('"', '(', ')', '<', '>'); }
+
 // Positions are int32_t, so a text beyond 2 GiB is searched in its first 2 GiB only.
 std::string_view searchable(const std::string& text)
 {
@@ -33,140 +38,154 @@ std::string_view searchable(const std::string& text)
     return std::string_view(text).substr(0, maxLength);
 }
 
-// Finds the anchor while the text is taken in piece by piece: the first "://" wins over any full
-// stop, so the full stop found first is kept until the whole text has been searched.
-class AnchorSearch
+// The first "://"; the colons are looked for first, as most blocks hold none.
+size_t findScheme(std::string_view text)
 {
-public:
-    explicit AnchorSearch(std::string_view text)
-        : m_text(text)
-    {}
-
-    // Searches on up to the given position; the text before it holds no control bytes.
-    void advance(size_t upTo)
-    {
-        if (m_scheme != std::string_view::npos)
-            return;
-        const std::string_view searched = m_text.substr(0, upTo);
-        m_scheme = searched.find("://", m_searched >= 2 ? m_searched - 2 : 0);
-        if (m_scheme == std::string_view::npos && m_fullStop == std::string_view::npos)
-            m_fullStop = findFullStopBeforeWord(m_searched, upTo);
-        m_searched = upTo;
+    const char* const p = text.data();
+    size_t at = 0;
+    for (; at + ByteBlock::kSize + 2 <= text.size(); at += ByteBlock::kSize) {
+        uint64_t colons = ByteBlock(p + at).equalToAny(':');
+        if (colons == 0)
+            continue;
+        colons &= ByteBlock(p + at + 1).equalToAny('/') & ByteBlock(p + at + 2).equalToAny('/');
+        if (colons != 0)
+            return at + static_cast<size_t>(std::countr_zero(colons));
     }
+    return text.find("://", at);
+}
 
-    // The 0-based position of the anchor, or npos.
-    size_t anchor() const { return m_scheme != std::string_view::npos ? m_scheme : m_fullStop; }
-
-private:
-    // A full stop counts when a byte above blank follows it. That byte may lie beyond the part
-    // searched so far: blanking cannot change whether a byte is above blank.
-    size_t findFullStopBeforeWord(size_t from, size_t upTo) const
-    {
-        const char* const begin = m_text.data();
-        const char* const stop = begin + std::min(upTo, m_text.size() - 1);
-        for (const char* p = begin + from; p < stop;) {
-            p = static_cast<const char*>(std::memchr(p, '.', static_cast<size_t>(stop - p)));
-            if (p == nullptr)
-                break;
-            if (static_cast<unsigned char>(p[1]) > ' ')
-                return static_cast<size_t>(p - begin);
-            ++p;
-        }
-        return std::string_view::npos;
+// The first full stop followed by a byte above blank. Blanking control bytes cannot change
+// whether a byte is above blank, so the text need not be blanked yet.
+size_t findFullStopBeforeWord(std::string_view text)
+{
+    const char* const p = text.data();
+    size_t at = 0;
+    for (; at + ByteBlock::kSize + 1 <= text.size(); at += ByteBlock::kSize) {
+        uint64_t stops = ByteBlock(p + at).equalToAny('.');
+        if (stops == 0)
+            continue;
+        stops &= ~ByteBlock(p + at + 1).atMost(' ');
+        if (stops != 0)
+            return at + static_cast<size_t>(std::countr_zero(stops));
     }
+    for (; at + 1 < text.size(); ++at) {
+        if (p[at] == '.' && static_cast<unsigned char>(p[at + 1]) > ' ')
+            return at;
+    }
+    return kNotFound;
+}
 
-    std::string_view m_text;
-    size_t m_searched = 0;
-    size_t m_scheme = std::string_view::npos;
-    size_t m_fullStop = std::string_view::npos;
-};
+// A "://" anywhere wins over every full stop, so full stops are looked for only without one.
+size_t findAnchor(std::string_view text)
+{
+    const size_t scheme = findScheme(text);
+    return scheme != kNotFound ? scheme : findFullStopBeforeWord(text);
+}
+
+// The first delimiter at or after `from`, or the end of the text.
+size_t nextDelimiter(std::string_view text, size_t from)
+{
+    const char* const p = text.data();
+    for (; from + ByteBlock::kSize <= text.size(); from += ByteBlock::kSize) {
+        const uint64_t found = delimiters(ByteBlock(p + from));
+        if (found != 0)
+            return from + static_cast<size_t>(std::countr_zero(found));
+    }
+    while (from < text.size() && !isDelimiter(p[from]))
+        ++from;
+    return from;
+}
+
+// The position behind the last delimiter in front of `upTo`, or 0.
+size_t afterPreviousDelimiter(std::string_view text, size_t upTo)
+{
+    const char* const p = text.data();
+    for (; upTo >= ByteBlock::kSize; upTo -= ByteBlock::kSize) {
+        const uint64_t found = delimiters(ByteBlock(p + upTo - ByteBlock::kSize));
+        if (found != 0)
+            return upTo - static_cast<size_t>(std::countl_zero(found));
+    }
+    while (upTo > 0 && !isDelimiter(p[upTo - 1]))
+        --upTo;
+    return upTo;
+}
 
 void setAnchor(size_t at, int32_t& anchor, bool& found)
 {
-    found = at != std::string_view::npos;
+    found = at != kNotFound;
     anchor = found ? static_cast<int32_t>(at + 1) : 0;
 }
 
-void blankControlBytes(char* bytes, size_t size)
+// The 0-based bounds of a URL, its end exclusive.
+struct UrlSpan
 {
-    // Written without a branch so that the compiler vectorizes it.
-    for (size_t i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        bytes[i] = static_cast<char>(b < ' ' ? ' ' : b);
-    }
+    size_t from;
+    size_t to;
+};
+
+UrlSpan spanAround(std::string_view text, size_t anchor)
+{
+    return { afterPreviousDelimiter(text, anchor), nextDelimiter(text, anchor + 1) };
 }
 
-// Blanks the control bytes and searches for the anchor in one sweep, a piece at a time, so that
-// each piece is searched while it is still in the cache.
-void blankAndFindAnchor(std::string& text, int32_t& anchor, bool& found)
+// Makes the text the blanked text from `from` on, moved to the front of its own buffer, so that
+// no second buffer of its size is faulted in.
+void keepBlankedFrom(std::string& text, size_t from)
 {
-    constexpr size_t kPiece = size_t { 64 } * 1024;
-    const std::string_view view = searchable(text);
-    AnchorSearch search(view);
-    for (size_t at = 0; at < text.size(); at += kPiece) {
-        const size_t upTo = std::min(at + kPiece, text.size());
-        blankControlBytes(text.data() + at, upTo - at);
-        search.advance(std::min(upTo, view.size()));
-    }
-    setAnchor(search.anchor(), anchor, found);
-}
-
-// The URL as a string of its own; when it is most of the text, the text's buffer is reused
-// rather than a fresh one of the same size faulted in.
-std::string takeUrl(std::string&& text, int32_t start, int32_t end)
-{
-    const auto from = static_cast<size_t>(start) - 1;
-    const auto length = static_cast<size_t>(end - start) + 1;
-    if (length * 2 < text.size())
-        return text.substr(from, length);
-    text.resize(from + length);
-    text.erase(0, from);
-    return std::move(text);
+    const size_t size = from < text.size() ? text.size() - from : 0;
+    copyBlanked(text.data(), text.data() + from, size);
+    text.resize(size);
 }
 
 } // namespace
 
 void findURLid(const std::string& text, int32_t& anchor, bool& found)
 {
-    const std::string_view view = searchable(text);
-    AnchorSearch search(view);
-    search.advance(view.size());
-    setAnchor(search.anchor(), anchor, found);
+    setAnchor(findAnchor(searchable(text)), anchor, found);
 }
 
 void findURL(const std::string& text, int32_t anchor, int32_t& start, int32_t& end)
 {
-    const auto length = static_cast<int32_t>(searchable(text).size());
-    start = anchor;
-    while (start > 1 && !isDelimiter(text[static_cast<size_t>(start) - 2]))
-        --start;
-    end = anchor;
-    while (end < length && !isDelimiter(text[static_cast<size_t>(end)]))
-        ++end;
+    const UrlSpan span = spanAround(searchable(text), static_cast<size_t>(anchor) - 1);
+    start = static_cast<int32_t>(span.from + 1);
+    end = static_cast<int32_t>(span.to);
 }
 
+// The clipboard's text is searched as it came: control bytes are neither delimiters of another
+// kind nor anchors, and the name derivation reads them as blanks, so only what leaves parse (the
+// remainder, or the whole text as the name) needs to be blanked.
 void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit, std::string& url, std::string& name,
            bool& found)
 {
     std::string text = clipboard.hasText() ? clipboard.readText() : std::string(kNoClipboardText);
-    int32_t anchor = 0;
-    blankAndFindAnchor(text, anchor, found);
+    const std::string_view view = searchable(text);
+    const size_t anchor = findAnchor(view);
+    found = anchor != kNotFound;
     if (!found) {
         url.clear();
+        copyBlanked(text.data(), text.data(), text.size());
         name = std::move(text);
         return;
     }
 
-    int32_t start = 0;
-    int32_t end = 0;
-    findURL(text, anchor, start, end);
+    const UrlSpan span = spanAround(view, anchor);
+    name = deriveName(text, static_cast<int32_t>(span.from + 1), static_cast<int32_t>(span.to), marks, nameLengthLimit);
 
-    // The byte right behind the URL ended it and is dropped with it.
-    const size_t remainingFrom = static_cast<size_t>(end) + 1;
-    clipboard.writeText(remainingFrom < text.size() ? text.substr(remainingFrom) : std::string());
-
-    name = deriveName(text, start, end, marks, nameLengthLimit);
-    url = takeUrl(std::move(text), start, end);
+    // The byte right behind the URL ended it and is dropped with it. A URL that is most of the
+    // text takes over the text's buffer; otherwise the remainder does.
+    const size_t urlLength = span.to - span.from;
+    if (urlLength * 2 < text.size()) {
+        url.assign(text, span.from, urlLength);
+        keepBlankedFrom(text, span.to + 1);
+        clipboard.writeText(text);
+        return;
+    }
+    std::string remainder = text.substr(std::min(span.to + 1, text.size()));
+    copyBlanked(remainder.data(), remainder.data(), remainder.size());
+    clipboard.writeText(remainder);
+    text.resize(span.to);
+    text.erase(0, span.from);
+    url = std::move(text);
 }
 
 } // namespace linkstow

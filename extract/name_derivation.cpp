@@ -1,28 +1,34 @@
 #include "name_derivation.h"
 
+#include "byte_block.h"
 #include "character_cut.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace linkstow {
 
 namespace {
 
-constexpr std::array<bool, 256> makeFilterTable()
+constexpr size_t kNotFound = std::string_view::npos;
+
+// Blanks and control bytes (both read as blanks), and the characters of the name filter.
+struct ByteClasses
 {
-    std::array<bool, 256> table {};
-    for (unsigned char c : { '"', '-', '.', '/', ':', '<', '>', '?', '\\', '|' })
-        table[c] = true;
-    return table;
+    uint64_t blank;
+    uint64_t filtered;
+};
+
+ByteClasses classify(const ByteBlock& block)
+{
+    return { block.atMost(' '), block.equalToAny('"', '-', '.', '/', ':', '<', '>', '?', '\\', '|') };
 }
 
-constexpr std::array<bool, 256> kFiltered = makeFilterTable();
-
-// Collects the name byte by byte, deleting the filtered characters and collapsing runs of blanks
-// as it goes, so that each deletion rule costs one pass. With a length limit it stops once it
-// holds enough bytes to drop a leading blank and cut without splitting a character.
+// Collects the name a block at a time, deleting the filtered characters and collapsing runs of
+// blanks as it goes, so that each deletion rule costs one pass. With a length limit it stops
+// once it holds enough bytes to drop a leading blank and cut without splitting a character.
 class NameBuilder
 {
 public:
@@ -33,15 +39,27 @@ public:
 
     bool full() const { return m_name.size() >= m_wanted; }
 
-    void append(std::string_view piece)
+    // Takes the bytes of a block whose bits are set in `plain` (kept as they are) or in `blank`
+    // (kept as one blank per run); every other byte is deleted.
+    void appendBlock(const char* bytes, uint64_t plain, uint64_t blank)
     {
-        for (const char c : piece) {
-            if (full())
+        size_t at = 0;
+        while (at < ByteBlock::kSize && !full()) {
+            const uint64_t wanted = (m_lastWasBlank ? plain : plain | blank) & ByteBlock::from(at);
+            if (wanted == 0)
                 return;
-            if (kFiltered[static_cast<unsigned char>(c)] || (c == ' ' && m_lastWasBlank))
+            at = static_cast<size_t>(std::countr_zero(wanted));
+            if ((plain >> at & 1) == 0) {
+                m_name.push_back(' ');
+                m_lastWasBlank = true;
+                ++at;
                 continue;
-            m_lastWasBlank = c == ' ';
-            m_name.push_back(c);
+            }
+            const uint64_t stop = ~plain & ByteBlock::from(at);
+            const size_t runEnd = stop == 0 ? ByteBlock::kSize : static_cast<size_t>(std::countr_zero(stop));
+            m_name.append(bytes + at, std::min(runEnd - at, m_wanted - m_name.size()));
+            m_lastWasBlank = false;
+            at = runEnd;
         }
     }
 
@@ -61,6 +79,130 @@ private:
     std::string m_name;
 };
 
+// The last position of a byte, or npos.
+size_t lastOf(std::string_view text, char byte)
+{
+    const char* const p = text.data();
+    size_t upTo = text.size();
+    for (; upTo >= ByteBlock::kSize; upTo -= ByteBlock::kSize) {
+        const uint64_t found = ByteBlock(p + upTo - ByteBlock::kSize).equalToAny(byte);
+        if (found != 0)
+            return upTo - 1 - static_cast<size_t>(std::countl_zero(found));
+    }
+    for (; upTo > 0; --upTo) {
+        if (p[upTo - 1] == byte)
+            return upTo - 1;
+    }
+    return kNotFound;
+}
+
+// Deletes the tags from the left, one after the other, as long as the first '>' follows the
+// first '<': told a block at a time where the brackets are, it says which bytes a tag takes.
+class TagRemover
+{
+public:
+    explicit TagRemover(std::string_view text)
+        : m_text(text)
+    {}
+
+    // The bytes of the block at `base` that belong to a deleted tag.
+    uint64_t deletedIn(const ByteBlock& block, size_t base, uint64_t valid)
+    {
+        if (m_done)
+            return 0;
+        const uint64_t opens = block.equalToAny('<') & valid;
+        const uint64_t closes = block.equalToAny('>') & valid;
+        const std::optional<uint64_t> deleted = deletedWhereBracketsAlternate(opens, closes, base);
+        return deleted ? *deleted : deletedOneByOne(opens, closes, base);
+    }
+
+private:
+    // Bit i set where an odd number of the bits 0 to i are.
+    static uint64_t prefixParity(uint64_t bits)
+    {
+        for (int shift = 1; shift < 64; shift *= 2)
+            bits ^= bits << shift;
+        return bits;
+    }
+
+    // Where every '<' opens a tag and every '>' closes one, the tags are the stretches of odd
+    // parity, found for the whole block at once; any other block is left to deletedOneByOne.
+    std::optional<uint64_t> deletedWhereBracketsAlternate(uint64_t opens, uint64_t closes, size_t base)
+    {
+        const uint64_t brackets = opens | closes;
+        const uint64_t insideBefore = prefixParity(brackets) ^ brackets ^ (m_inTag ? ~uint64_t { 0 } : 0);
+        if ((opens & insideBefore) != 0 || (closes & ~insideBefore) != 0)
+            return std::nullopt;
+        const bool endsInTag = ((insideBefore ^ brackets) >> 63) != 0;
+        if (endsInTag && opens != 0 && !closeFollows(base + 63 - static_cast<size_t>(std::countl_zero(opens))))
+            return std::nullopt;
+        m_inTag = endsInTag;
+        return insideBefore | brackets;
+    }
+
+    uint64_t deletedOneByOne(uint64_t opens, uint64_t closes, size_t base)
+    {
+        uint64_t deleted = 0;
+        size_t at = 0;
+        while (at < ByteBlock::kSize) {
+            const uint64_t closesAhead = closes & ByteBlock::from(at);
+            if (m_inTag) {
+                if (closesAhead == 0)
+                    return deleted | ByteBlock::from(at);
+                const auto close = static_cast<size_t>(std::countr_zero(closesAhead));
+                deleted |= ByteBlock::from(at) & ~ByteBlock::from(close + 1);
+                at = close + 1;
+                m_inTag = false;
+                continue;
+            }
+            const uint64_t opensAhead = opens & ByteBlock::from(at);
+            if (opensAhead == 0) {
+                m_done = closesAhead != 0;
+                return deleted;
+            }
+            const auto open = static_cast<size_t>(std::countr_zero(opensAhead));
+            if ((closesAhead != 0 && static_cast<size_t>(std::countr_zero(closesAhead)) < open)
+                || !closeFollows(base + open)) {
+                m_done = true;
+                return deleted;
+            }
+            m_inTag = true;
+            at = open;
+        }
+        return deleted;
+    }
+
+    bool closeFollows(size_t position)
+    {
+        if (!m_lastCloseKnown) {
+            m_lastClose = lastOf(m_text, '>');
+            m_lastCloseKnown = true;
+        }
+        return m_lastClose != kNotFound && m_lastClose > position;
+    }
+
+    std::string_view m_text;
+    bool m_done = false;
+    bool m_inTag = false;
+    bool m_lastCloseKnown = false;
+    size_t m_lastClose = kNotFound;
+};
+
+// Feeds text to the builder a block at a time, without the tags when a tag remover is given.
+void appendText(std::string_view text, NameBuilder& builder, TagRemover* tags)
+{
+    const char* const p = text.data();
+    for (size_t base = 0; base < text.size() && !builder.full(); base += ByteBlock::kSize) {
+        const size_t size = std::min(ByteBlock::kSize, text.size() - base);
+        const ByteBlock block = size == ByteBlock::kSize ? ByteBlock(p + base) : ByteBlock::partial(p + base, size);
+        uint64_t kept = ByteBlock::first(size);
+        if (tags != nullptr)
+            kept &= ~tags->deletedIn(block, base, kept);
+        const ByteClasses classes = classify(block);
+        builder.appendBlock(p + base, ~(classes.blank | classes.filtered) & kept, classes.blank & kept);
+    }
+}
+
 std::string_view chooseSide(std::string_view text, int32_t start, int32_t end, const NameMarks& marks)
 {
     const auto before = static_cast<size_t>(start) - 1; // bytes in front of the URL, its delimiter included
@@ -75,7 +217,7 @@ std::string_view chooseSide(std::string_view text, int32_t start, int32_t end, c
 size_t findAltMarker(std::string_view text)
 {
     if (text.size() < 5)
-        return std::string_view::npos;
+        return kNotFound;
     const char* const begin = text.data();
     const char* const stop = begin + text.size();
     for (const char* p = begin + 3; p + 1 < stop; ++p) {
@@ -85,62 +227,48 @@ size_t findAltMarker(std::string_view text)
         if (p[1] == '"' && std::memcmp(p - 3, "alt", 3) == 0)
             return static_cast<size_t>(p - 3 - begin);
     }
-    return std::string_view::npos;
+    return kNotFound;
 }
 
 // The alternative text of an image stands for the whole markup around it.
 std::string_view keepAlternativeText(std::string_view name)
 {
     const size_t marker = findAltMarker(name);
-    if (marker == std::string_view::npos)
+    if (marker == kNotFound)
         return name;
     name.remove_prefix(marker + 5);
     return name.substr(0, name.find('"'));
 }
 
-// Deletes the tags one by one from the left, as long as the first '>' follows the first '<'.
-// Whatever precedes a deleted tag holds neither bracket, so the search goes on behind it.
-void appendWithoutTags(std::string_view name, NameBuilder& builder)
-{
-    size_t from = 0;
-    while (!builder.full()) {
-        const size_t open = name.find('<', from);
-        if (open == std::string_view::npos)
-            break;
-        const size_t close = name.find('>', from);
-        if (close == std::string_view::npos || close < open)
-            break;
-        builder.append(name.substr(from, open - from));
-        from = close + 1;
-    }
-    builder.append(name.substr(from));
-}
-
 void appendWithoutHtml(std::string_view name, NameBuilder& builder)
 {
     name = keepAlternativeText(name);
-
-    // One stray '>' in front of the first tag is dropped; the text before it holds no bracket.
-    const size_t close = name.find('>');
     const size_t open = name.find('<');
-    if (close != std::string_view::npos && open != std::string_view::npos && close < open) {
-        builder.append(name.substr(0, close));
-        name.remove_prefix(close + 1);
+    if (open == kNotFound) {
+        appendText(name, builder, nullptr);
+        return;
     }
-    appendWithoutTags(name, builder);
+    // One stray '>' in front of the first '<' is dropped; the text before it holds no bracket.
+    const size_t strayClose = name.substr(0, open).find('>');
+    if (strayClose != kNotFound) {
+        appendText(name.substr(0, strayClose), builder, nullptr);
+        name.remove_prefix(strayClose + 1);
+    }
+    TagRemover tags(name);
+    appendText(name, builder, &tags);
 }
 
 } // namespace
 
-std::string deriveName(std::string_view workingText, int32_t start, int32_t end, const NameMarks& marks,
+std::string deriveName(std::string_view text, int32_t start, int32_t end, const NameMarks& marks,
                        int32_t nameLengthLimit)
 {
-    const std::string_view side = chooseSide(workingText, start, end, marks);
+    const std::string_view side = chooseSide(text, start, end, marks);
     NameBuilder builder(nameLengthLimit);
     if (marks.skipHtml)
         appendWithoutHtml(side, builder);
     else
-        builder.append(side);
+        appendText(side, builder, nullptr);
     return std::move(builder).finish();
 }
 

@@ -15,9 +15,9 @@ struct NameMarks
     bool skipHtml = true;
 };
 
-// The name proposed for the URL at [start, end] (1-based, inclusive) of the working text.
-// A limit above 0 is the most bytes the name keeps; 0 and below mean no limit.
-std::string deriveName(std::string_view workingText, int32_t start, int32_t end, const NameMarks& marks,
+// The name proposed for the URL at [start, end] (1-based, inclusive) of the text, whose control
+// bytes count as blanks. A limit above 0 is the most bytes the name keeps; 0 and below mean no limit.
+std::string deriveName(std::string_view text, int32_t start, int32_t end, const NameMarks& marks,
                        int32_t nameLengthLimit);
 
 } // namespace linkstow

@@ -1,6 +1,6 @@
 // parse() with the name derivation. The first byte chooses the marks, the second the name
-// length limit, the rest is the clipboard text; short texts are checked against the rules read
-// literally.
+// length limit, the rest is the clipboard text; texts up to 1 KiB (sixteen of the 64-byte blocks
+// that the search works in) are checked against the rules read literally.
 #include "fake_clipboard.h"
 #include "link_finder.h"
 #include "literal_rules.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     linkstow::FakeClipboard clipboard(text);
     linkstow::literal::Press got;
     linkstow::parse(clipboard, marks, limit, got.url, got.name, got.found);
-    if (text.size() > 256)
+    if (text.size() > 1024)
         return 0;
     const linkstow::literal::Press expected = linkstow::literal::press(text, marks, limit);
     const bool same = got.url == expected.url && got.name == expected.name && got.found == expected.found

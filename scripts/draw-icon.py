@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a yellow floppy disk with a heart on its label, as the 32 x 32
-XPM of the window, and the same pixels as the SVG and the PNGs of the desktop's icon theme.
-Run from the repository root."""
+"""Draws the program's icon, a yellow floppy disk with a heart on its label: the 32 x 32,
+16-colour XPM of the window, the same pixels as the SVG of the desktop's icon theme, and the
+theme's PNGs, each drawn afresh at its size from the same shapes, so that every outline stays
+at least one pixel wide. Run from the repository root."""
 import os
 import struct
 import zlib
@@ -46,6 +47,7 @@ xpm.append('};')
 with open('app/qt/icons/mainicon.xpm', 'w') as f:
     f.write('\n'.join(xpm) + '\n')
 
+NAME = 'org.linkstow.LinkStow'
 svg = ['<?xml version="1.0" encoding="UTF-8"?>',
        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32" '
        'shape-rendering="crispEdges">', '<title>LinkStow</title>']
@@ -61,16 +63,64 @@ for y in range(H):
 svg.append('</svg>')
 theme = 'data/icons/hicolor'
 os.makedirs(theme + '/scalable/apps', exist_ok=True)
-with open(theme + '/scalable/apps/linkstow.svg', 'w') as f:
+with open('%s/scalable/apps/%s.svg' % (theme, NAME), 'w') as f:
     f.write('\n'.join(svg) + '\n')
 
 
-def png(size):
-    """The drawing at another size, each pixel taken from the nearest one of the drawing."""
+def render(size):
+    """The same shapes as above at another size: edges land on whole pixels, an outline is
+    round(scale) pixels wide but never less than one, the cut corner keeps its black edge and
+    the heart is sampled at the pixel centres."""
+    f = size / 32
+    t = max(1, int(f + 0.5))
+    p = [['.'] * size for _ in range(size)]
+
+    def edge(v):
+        return int(v * f + 0.5)
+
+    def sframe(x0, y0, x1, y1, fill, inside=None, across=True):
+        """The inclusive pixel box of the drawing above; a box inside another keeps at least one
+        pixel of the other's fill beside it (across: above and below too)."""
+        X0, Y0, X1, Y1 = edge(x0), edge(y0), edge(x1 + 1) - 1, edge(y1 + 1) - 1
+        if inside:
+            X0, X1 = max(X0, inside[0] + t + 1), min(X1, inside[2] - t - 1)
+            if across:
+                Y0, Y1 = max(Y0, inside[1] + t + 1), min(Y1, inside[3] - t - 1)
+        for Y in range(Y0, Y1 + 1):
+            for X in range(X0, X1 + 1):
+                inner = X0 + t <= X <= X1 - t and Y0 + t <= Y <= Y1 - t
+                p[Y][X] = fill if inner else 'k'
+        return X0, Y0, X1, Y1
+
+    X0, Y0, X1, Y1 = sframe(1, 1, 30, 30, 'y')
+    w = t / f                                 # the outline's width in the drawing's pixels
+    for Y in range(Y0, Y1 + 1):               # the cut corner: above the line x - y = 25
+        for X in range(X0, X1 + 1):
+            d = (X + 0.5) / f - (Y + 0.5) / f
+            if d > 25.5:
+                p[Y][X] = '.'
+            elif d > 25.5 - w:
+                p[Y][X] = 'k'
+    sframe(5, 3, 25, 17, 'w', inside=(X0, Y0, X1, Y1))
+    for Y in range(size):
+        for X in range(size):
+            u, v = int((X + 0.5) / f), int((Y + 0.5) / f)
+            if p[Y][X] == 'w' and 9 <= u < 22 and 5 <= v < 16 and heart[v - 5][u - 9] == 'r':
+                p[Y][X] = 'r'
+    shutter = sframe(8, 21, 23, 30, 'g')
+    sframe(17, 23, 20, 28, 'y', inside=shutter, across=False)
+    return p
+
+
+assert render(32) == g, 'the 32-pixel rendering must be the design itself'
+
+
+def png(pixels):
+    size = len(pixels)
+
     def rgba(c):
         return b'\0\0\0\0' if c == '.' else bytes.fromhex(colors[c][1:]) + b'\xff'
-    rows = b''.join(b'\0' + b''.join(rgba(g[y * H // size][x * W // size]) for x in range(size))
-                   for y in range(size))
+    rows = b''.join(b'\0' + b''.join(rgba(c) for c in row) for row in pixels)
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
@@ -81,5 +131,5 @@ def png(size):
 for size in (16, 22, 24, 32, 48, 64, 128, 256):
     folder = '%s/%dx%d/apps' % (theme, size, size)
     os.makedirs(folder, exist_ok=True)
-    with open(folder + '/linkstow.png', 'wb') as f:
-        f.write(png(size))
+    with open('%s/%s.png' % (folder, NAME), 'wb') as f:
+        f.write(png(render(size)))

@@ -6,8 +6,9 @@ packages=(
     cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format git
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool xclip fonts-dejavu-core
+    libxcb1-dev xvfb xauth xdotool xclip fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev file qt6-wayland weston
+    lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info
 )
 
 missing=()

@@ -27,7 +27,12 @@ SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, co
 
 std::string saveInPresetName(const std::string& nameBox)
 {
-    return std::string(cutToCharacterBoundary(nameBox + ".url", kPresetNameLimit));
+    // Only the first bytes can reach the preset, however long the box's text; a few more are kept
+    // so that the cut sees whole the character it might split.
+    constexpr size_t kLongestCharacter = 4;
+    std::string preset = nameBox.substr(0, kPresetNameLimit + kLongestCharacter);
+    preset += ".url";
+    return std::string(cutToCharacterBoundary(preset, kPresetNameLimit));
 }
 
 } // namespace linkstow

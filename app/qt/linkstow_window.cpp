@@ -1,6 +1,8 @@
 #include "linkstow_window.h"
 
+#include "application.h"
 #include "clock.h"
+#include "design_frame.h"
 #include "error_boxes.h"
 #include "file_output.h"
 #include "folder.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace linkstow {
 
@@ -61,7 +64,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption)
 {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
+    auto* frame = new DesignFrame(QString::fromLatin1(caption), parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setAccessibleName(accessibleNameOf(caption));
     frame->setFocusPolicy(Qt::NoFocus);
@@ -92,7 +95,7 @@ TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<S
 {
     setObjectName(QStringLiteral("LinkStowF1"));
     setWindowTitle(QStringLiteral("LinkStow "));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     buildMenu();
@@ -121,7 +124,7 @@ void TLinkStowF1::buildControls()
     ButtonSave = makeButton(client, "ButtonSave", "Quick Save", "Save in current folder");
     LabelFolder = new QLabel(GroupBox3);
     LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
-    LabelFolder->setAccessibleName(accessibleNameOf(" Current Folder"));
+    // No accessible name of its own: a screen reader says the path, inside the group "Current Folder".
     LabelFolder->setTextFormat(Qt::PlainText);
     LabelFolder->setWordWrap(false);
 
@@ -244,8 +247,8 @@ void TLinkStowF1::ButtonParseClick()
     std::string name;
     bool found = false;
     parse(*m_clipboard, marks, m_nameLengthLimit, url, name, found);
-    MemoURL->setWholeText(url);
-    MemoFilename->setWholeText(name);
+    MemoURL->setWholeText(std::move(url));
+    MemoFilename->setWholeText(std::move(name));
 }
 
 void TLinkStowF1::ButtonSaveClick()

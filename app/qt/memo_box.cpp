@@ -20,12 +20,16 @@ QString linesOf(std::string_view text)
 
 MemoBox::MemoBox(const QString& text, QWidget* parent)
     : QPlainTextEdit(text, parent)
-{}
+    , m_given(text.toStdString())
+{
+    // Any change after setWholeText, by the user or otherwise, makes the shown text the box's text.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_keepsGiven = false; });
+}
 
 std::string MemoBox::wholeText() const
 {
-    if (m_held)
-        return *m_held;
+    if (m_keepsGiven)
+        return m_given;
     // The block texts, unlike toPlainText(), keep non-breaking spaces as they are.
     std::string text;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -36,17 +40,13 @@ std::string MemoBox::wholeText() const
     return text;
 }
 
-void MemoBox::setWholeText(const std::string& text)
+void MemoBox::setWholeText(std::string text)
 {
-    if (text.size() > kShownLimit) {
-        m_held = text;
-        setReadOnly(true);
-        setPlainText(linesOf(cutToCharacterBoundary(text, kShownLimit)) + QChar(0x2026));
-    } else {
-        m_held.reset();
-        setReadOnly(false);
-        setPlainText(linesOf(text));
-    }
+    const bool tooLong = text.size() > kShownLimit;
+    setReadOnly(tooLong);
+    setPlainText(tooLong ? linesOf(cutToCharacterBoundary(text, kShownLimit)) + QChar(0x2026) : linesOf(text));
+    m_given = std::move(text);
+    m_keepsGiven = true;
 }
 
 } // namespace linkstow

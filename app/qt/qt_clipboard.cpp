@@ -1,32 +1,83 @@
 #include "qt_clipboard.h"
 
+#include "huge_pages.h"
+#include "x11_clipboard_reader.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 
 namespace linkstow {
+
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+
+std::string upToFirstNul(std::string text)
+{
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        text.resize(nul);
+    return text;
+}
+
+// Qt hands out "text/plain" as it decoded it, so the form with the charset named comes first.
+std::string bytesOf(const QMimeData& data)
+{
+    const QByteArray bytes = data.data(data.hasFormat(kUtf8Text) ? kUtf8Text : kPlainText);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace
+
+QtClipboard::QtClipboard() = default;
+
+QtClipboard::~QtClipboard() = default;
 
 bool QtClipboard::hasText()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data != nullptr && data->hasText();
+    // An owner that offers only the form with the charset named offers text too.
+    return data != nullptr && (data->hasText() || data->hasFormat(kUtf8Text));
 }
 
 std::string QtClipboard::readText()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     if (data == nullptr)
         return {};
-    const QByteArray utf8 = data->text().toUtf8();
-    const qsizetype nul = utf8.indexOf('\0');
-    return std::string(utf8.constData(), static_cast<size_t>(nul < 0 ? utf8.size() : nul));
+    // What this program put on the clipboard is its own mime data, bytes as they were written.
+    if (!clipboard->ownsClipboard()) {
+        if (X11ClipboardReader* reader = x11Reader()) {
+            if (std::optional<std::string> text = reader->readUtf8Text())
+                return upToFirstNul(std::move(*text));
+        }
+    }
+    return upToFirstNul(bytesOf(*data));
 }
 
 void QtClipboard::writeText(const std::string& text)
 {
+    QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), text.size());
+    std::copy(text.begin(), text.end(), bytes.begin());
     auto* data = new QMimeData;
-    data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    data->setData(kPlainText, bytes);
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+// Connected at the first read, so that starting the program does not wait for it.
+X11ClipboardReader* QtClipboard::x11Reader()
+{
+    if (!m_x11ReaderTried) {
+        m_x11ReaderTried = true;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            m_x11Reader = X11ClipboardReader::connect();
+    }
+    return m_x11Reader.get();
 }
 
 } // namespace linkstow

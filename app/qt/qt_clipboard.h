@@ -2,15 +2,29 @@
 
 #include "clipboard.h"
 
+#include <memory>
+
 namespace linkstow {
 
-// The system clipboard through Qt, text as UTF-8.
+class X11ClipboardReader;
+
+// The system clipboard through Qt. Its text is the bytes offered in a UTF-8 form, taken and
+// written back unchanged, whether or not they are valid UTF-8.
 class QtClipboard final : public Clipboard
 {
 public:
+    QtClipboard();
+    ~QtClipboard() override;
+
     bool hasText() override;
     std::string readText() override;
     void writeText(const std::string& text) override;
+
+private:
+    X11ClipboardReader* x11Reader();
+
+    std::unique_ptr<X11ClipboardReader> m_x11Reader;
+    bool m_x11ReaderTried = false;
 };
 
 } // namespace linkstow

@@ -3,35 +3,85 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace linkstow {
 
 namespace {
 
-// Qt's own dialog lets a name lead into a folder that does not exist; this one stays open then.
-class ExistingFolderFileDialog final : public QFileDialog
+// Qt's own dialog reads a typed name with quotes as a list of files and lets a name lead into a
+// folder that does not exist. Here the typed text is always one name, taken in the folder that
+// the dialog shows, and the dialog stays open while that name's folder does not exist.
+class OneNameFileDialog final : public QFileDialog
 {
 public:
     using QFileDialog::QFileDialog;
 
+    const QString& chosenPath() const { return m_chosenPath; }
+
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty() && !QFileInfo(files.first()).absoluteDir().exists()) {
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(files.first())));
+        auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit == nullptr || nameEdit->text().isEmpty()) {
+            QFileDialog::accept();
             return;
         }
-        QFileDialog::accept();
+        const QString path = pathOf(nameEdit->text());
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            nameEdit->clear();
+            return;
+        }
+        if (!QFileInfo(path).absoluteDir().exists()) {
+            ask(QMessageBox::Warning, tr("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(path)),
+                QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
+        if (standsThere(path) && !replaceConfirmed(path))
+            return;
+        m_chosenPath = path;
+        QDialog::accept();
     }
+
+private:
+    QString pathOf(const QString& typed) const
+    {
+        QString name = typed;
+        if (name.startsWith(QLatin1String("~/")))
+            name.replace(0, 1, QDir::homePath());
+        QString path = directory().absoluteFilePath(name);
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+            path += QLatin1Char('.') + defaultSuffix();
+        return path;
+    }
+
+    static bool standsThere(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+    bool replaceConfirmed(const QString& path)
+    {
+        const QString question = tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+        return ask(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+
+    int ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton)
+    {
+        QMessageBox box(icon, windowTitle(), text, buttons, this);
+        box.setTextFormat(Qt::PlainText); // names are shown as they are, never as markup
+        box.setDefaultButton(defaultButton);
+        return box.exec();
+    }
+
+    QString m_chosenPath;
 };
 
 } // namespace
 
 std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, const std::string& initialFolder)
 {
-    ExistingFolderFileDialog dialog(m_parent, QString::fromUtf8(kSaveInDialogTitle));
+    OneNameFileDialog dialog(m_parent, QString::fromUtf8(kSaveInDialogTitle));
     dialog.setObjectName("SaveInDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -40,9 +90,12 @@ std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, 
     if (!initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(initialFolder));
     dialog.selectFile(QString::fromStdString(presetName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    if (!dialog.chosenPath().isEmpty())
+        return dialog.chosenPath().toStdString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? std::nullopt : std::optional<std::string>(files.first().toStdString());
 }
 
 } // namespace linkstow

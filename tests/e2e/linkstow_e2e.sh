@@ -120,6 +120,29 @@ check_quick_save() {
     wait_for_file "$work/out/more.url" && pass "second Quick Save" || fail "second Quick Save: $(ls "$work/out")"
 }
 
+# Bytes that are not UTF-8 (Latin-1, a cut-off sequence) come back unchanged from either UTF-8
+# form an owner may offer, and Quick Save writes what Find URL found.
+check_bytes_kept() {
+    local passage=$'Caf\xe9 cr\xe8me ftp://h.example/\xe9t\xe9 r\xe9sum\xe9 \xe2\x82'
+    local file="$work/out/"$'Caf\xe9 cr\xe8me.url' target lines expected
+    expected=$(printf '[InternetShortcut]\r\nURL=ftp://h.example/\xe9t\xe9\r\n' | od -An -tx1)
+    for target in UTF8_STRING 'text/plain;charset=utf-8'; do
+        rm -f "$file"
+        printf '%s' "$passage" | xclip -selection clipboard -t "$target" -i
+        sleep 0.2
+        click_find_url
+        expect_clipboard $'r\xe9sum\xe9 \xe2\x82' "Find URL leaves bytes that are not UTF-8 as they were ($target)"
+        click_quick_save
+        if ! wait_for_file "$file"; then
+            fail "Quick Save of bytes that are not UTF-8 ($target) wrote no file: $(ls "$work/out")"
+            continue
+        fi
+        lines=$(tail -n +2 "$file" | od -An -tx1)
+        [ "$lines" = "$expected" ] && pass "Quick Save writes the bytes found ($target)" \
+            || fail "Quick Save of bytes that are not UTF-8 ($target): $lines"
+    done
+}
+
 check_exit() {
     click_exit
     local code
@@ -142,6 +165,7 @@ xvfb_pid=$virtual_display_pid
 start_program
 check_walkthrough
 check_quick_save
+check_bytes_kept
 check_exit
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }

@@ -135,6 +135,7 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.text, QStringLiteral("Invalid Filename or Folder Error - file not saved"));
         QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.buttons, 1);
         QVERIFY(box.okIsDefaultAndEscape);
         const QStringList left
@@ -257,13 +258,85 @@ private slots:
         QCOMPARE(real.LabelFolder->text(), m_folder->path());
     }
 
+    // What the dialog showed is what is written: Qt's own reading would take `"…/zz" x.url` as
+    // the file …/zz.url in another folder.
+    void theRealSaveDialogTakesANameWithQuotesAsOneName()
+    {
+        QVERIFY(QDir(m_folder->path()).mkdir("elsewhere"));
+        const std::string quoted = '"' + path("elsewhere/zz").toStdString() + "\" x";
+        QString shownName;
+        bool stayedOpen = false;
+        const ClosedBox box = saveInThroughTheRealDialog(quoted, [&](QFileDialog* dialog, QLineEdit* nameEdit) {
+            shownName = nameEdit->text();
+            QMetaObject::invokeMethod(dialog, "accept");
+            stayedOpen = dialog->isVisible();
+            nameEdit->setText("\"a\" \"b\"");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QCOMPARE(shownName, QString::fromStdString(quoted + ".url"));
+        QVERIFY(stayedOpen);
+        QVERIFY(box.shown); // the folder `"…` of the quoted name does not exist
+        QCOMPARE(QDir(path("elsewhere")).entryList(QDir::Files), QStringList());
+        QVERIFY(contents(path("\"a\" \"b\".url")).startsWith(";Saved by Link Stow on "));
+        QCOMPARE(m_realFolder, m_folder->path().toStdString());
+    }
+
+    void theRealSaveDialogShowsMarkupInNamesAsPlainText()
+    {
+        const QString oldName = "<u>old<hr>.url";
+        QFile old(path(oldName));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const ClosedBox question = saveInThroughTheRealDialog(
+            "<u>old<hr>", [](QFileDialog* dialog, QLineEdit*) { QMetaObject::invokeMethod(dialog, "accept"); });
+        const ClosedBox warning = saveInThroughTheRealDialog("x", [](QFileDialog* dialog, QLineEdit* nameEdit) {
+            nameEdit->setText("<b>bold</b><hr><img src=\"x.png\">/x");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QVERIFY(question.shown);
+        QCOMPARE(question.format, Qt::PlainText);
+        QVERIFY2(question.text.startsWith(oldName + " already exists."), qPrintable(question.text));
+        QCOMPARE(contents(path(oldName)), QByteArray("old")); // Enter answers the question with No
+        QVERIFY(warning.shown);
+        QCOMPARE(warning.format, Qt::PlainText);
+        QVERIFY2(warning.text.contains("<b>bold</b><hr><img src=\"x.png\">"), qPrintable(warning.text));
+        QCOMPARE(m_realFolder, m_folder->path().toStdString()); // cancelled in the end
+    }
+
 private:
+    // Runs Save In on a window with Qt's own dialog; `inDialog` acts in the dialog once it shows,
+    // which is then cancelled if still open. Gives the last message box closed on the way.
+    ClosedBox saveInThroughTheRealDialog(const std::string& nameBox,
+                                         const std::function<void(QFileDialog*, QLineEdit*)>& inDialog)
+    {
+        TLinkStowF1 real;
+        real.show();
+        real.activateWindow();
+        if (!QTest::qWaitForWindowActive(&real))
+            return {};
+        real.MemoURL->setWholeText("https://a.example/");
+        real.MemoFilename->setWholeText(nameBox);
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            inDialog(dialog, dialog->findChild<QLineEdit*>("fileNameEdit"));
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        const ClosedBox box = closeMessageBoxDuring([&] { real.ButtonSaveInClick(); });
+        m_realFolder = real.currentFolder();
+        return box;
+    }
+
     TLinkStowF1& window() { return *m_shown->window; }
     QString path(const QString& name) const { return m_folder->path() + '/' + name; }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<SettingsBesideProgram> m_settings;
     std::unique_ptr<ShownWindow> m_shown;
+    std::string m_realFolder;
 };
 
 } // namespace linkstow

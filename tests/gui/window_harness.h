@@ -83,6 +83,7 @@ struct ClosedBox
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     int buttons = 0;
     bool okIsDefaultAndEscape = false;
 };
@@ -101,6 +102,7 @@ inline ClosedBox closeMessageBoxDuring(const std::function<void()>& action)
         seen.caption = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
+        seen.format = box->textFormat();
         seen.buttons = static_cast<int>(box->buttons().size());
         seen.okIsDefaultAndEscape = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Ok)
             && box->escapeButton() == box->button(QMessageBox::Ok);

@@ -281,6 +281,32 @@ private slots:
         QCOMPARE(shown.window->MemoFilename->wholeText(), std::string());
     }
 
+    void findUrlKeepsBytesThatAreNotUtf8_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("plain text") << "text/plain";
+        QTest::newRow("charset named") << "text/plain;charset=utf-8";
+    }
+
+    // Latin-1 bytes and a cut-off sequence reach the boxes and the clipboard unchanged.
+    void findUrlKeepsBytesThatAreNotUtf8()
+    {
+        QFETCH(QString, form);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        auto* offered = new QMimeData;
+        offered->setData(form, QByteArray("Caf\xE9 cr\xE8me ftp://h.example/\xE9t\xE9 r\xE9sum\xE9 \xE2\x82"));
+        QGuiApplication::clipboard()->setMimeData(offered);
+
+        QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
+        QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://h.example/\xE9t\xE9"));
+        QCOMPARE(w.MemoFilename->wholeText(), std::string("Caf\xE9 cr\xE8me"));
+        const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(left != nullptr && left->hasText());
+        QCOMPARE(left->data("text/plain"), QByteArray("r\xE9sum\xE9 \xE2\x82"));
+    }
+
     void findUrlWithoutTextOnTheClipboard()
     {
         SettingsBesideProgram noSettings;
@@ -291,7 +317,7 @@ private slots:
         QCOMPARE(shown.window->MemoFilename->wholeText(), std::string("There is no text string on the clipboard"));
     }
 
-    void boxesKeepSpecialCharactersAndHugeTexts()
+    void boxesKeepTheirBytesSpecialCharactersAndHugeTexts()
     {
         SettingsBesideProgram noSettings;
         ShownWindow shown;
@@ -300,6 +326,15 @@ private slots:
                                     "b\tc \xE2\x80\xA8 d\r\ne";
         box.setWholeText(special);
         QCOMPARE(box.wholeText(), special);
+
+        const std::string notUtf8 = "Caf\xE9 \xE2\x82";
+        box.setWholeText(notUtf8);
+        QCOMPARE(box.toPlainText(), QString::fromUtf8("Caf\uFFFD \uFFFD\uFFFD"));
+        QCOMPARE(box.wholeText(), notUtf8);
+        box.setFocus();
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, "x");
+        QCOMPARE(box.wholeText(), std::string("Caf\uFFFD \uFFFD\uFFFDx")); // what the user sees and edited
 
         std::string huge(50 * 1000 * 1000, 'x');
         box.setWholeText(huge);

@@ -5,16 +5,36 @@ set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/linkstow share/applications/linkstow.desktop share/metainfo/org.linkstow.LinkStow.metainfo.xml \
-    share/icons/hicolor/scalable/apps/linkstow.svg; do
-    [ -f "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
+for file in bin/linkstow bin/linkstow-open share/applications/org.linkstow.LinkStow.desktop \
+    share/applications/org.linkstow.LinkStow.Open.desktop share/metainfo/org.linkstow.LinkStow.metainfo.xml \
+    share/icons/hicolor/scalable/apps/org.linkstow.LinkStow.svg share/man/man1/linkstow.1.gz \
+    share/man/man1/linkstow-open.1.gz share/doc/linkstow/changelog.gz share/doc/linkstow/copyright; do
+    [ -f "$prefix/$file" ] || fail "missing: $file"
 done
 for size in 16 22 24 32 48 64 128 256; do
-    png="$prefix/share/icons/hicolor/${size}x${size}/apps/linkstow.png"
-    [ "$(file -b "$png" | cut -d, -f2)" = " $size x $size" ] || { echo "wrong icon: $png: $(file -b "$png")"; exit 1; }
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/org.linkstow.LinkStow.png"
+    [ "$(file -b "$png" | cut -d, -f2)" = " $size x $size" ] || fail "wrong icon: $png: $(file -b "$png")"
 done
-desktop-file-validate "$prefix/share/applications/linkstow.desktop"
+for entry in "$prefix"/share/applications/*.desktop; do
+    desktop-file-validate "$entry"
+done
 appstreamcli validate --no-net "$prefix/share/metainfo/org.linkstow.LinkStow.metainfo.xml"
+opener="$prefix/share/applications/org.linkstow.LinkStow.Open.desktop"
+grep -qx 'NoDisplay=true' "$opener" && grep -qx 'MimeType=application/x-mswinurl;' "$opener" ||
+    fail "the opener's entry does not claim .url files unseen"
+for page in linkstow linkstow-open; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+done
+
+# The opener answers its command line without a display.
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --help | grep -q '^Usage: linkstow-open FILE' ||
+    fail "--help"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --version)" = "linkstow-open 1.0.0" ] || fail "--version"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "no file gave exit code $status"
 echo "installed files are complete and valid"

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks its dependencies and contents.
+# Builds the Debian package and checks its fields, its contents and what lintian says of it.
 #   usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(readlink -f "$1")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$out"/linkstow_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-wayland; do
-    [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; exit 1; }
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+[[ ", $depends," != *", qt6-wayland"[\ ,]* ]] || fail "qt6-wayland is a dependency: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ ", $recommends," == *", qt6-wayland,"* ]] || fail "qt6-wayland is not recommended: $recommends"
 contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/linkstow ./usr/share/applications/linkstow.desktop \
-    ./usr/share/metainfo/org.linkstow.LinkStow.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/linkstow.svg; do
-    grep -qF " $file" <<<"$contents" || { echo "package lacks $file"; exit 1; }
+for file in ./usr/bin/linkstow ./usr/bin/linkstow-open ./usr/share/applications/org.linkstow.LinkStow.desktop \
+    ./usr/share/metainfo/org.linkstow.LinkStow.metainfo.xml \
+    ./usr/share/icons/hicolor/scalable/apps/org.linkstow.LinkStow.svg; do
+    grep -qF " $file" <<<"$contents" || fail "package lacks $file"
 done
-echo "package $(basename "$deb") depends on: $depends"
+
+# Any error or warning fails; notes and pedantic hints are shown but pass.
+# (Its note about running as root goes to stderr and is dropped.)
+report=$(lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $report"
+[ -z "$report" ] || echo "$report"
+echo "package $(basename "$deb") depends on: $depends; recommends: $recommends; lintian: clean"

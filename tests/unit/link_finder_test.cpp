@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase { "LineBreaks", "Some title\r\nftp://a.b/c\r\nnext line", "ftp://a.b/c", " next line",
                                 "Some title " },
                     PressCase { "HighByteJoins", "x \xE9.b y", "\xE9.b", "y", "x" },
+                    PressCase { "InvalidUtf8PassesThrough",
+                                "t\xC3 \xFF"
+                                "ftp://a\x80\xBF\xF5 rest\xE9\xC3\xA9\xC3",
+                                "\xFF"
+                                "ftp://a\x80\xBF\xF5",
+                                "rest\xE9\xC3\xA9\xC3", "rest\xE9\xC3\xA9\xC3" },
                     PressCase { "SchemeOnly", "ftp:// x", "ftp://", "x", "x" },
                     PressCase { "SchemeAloneIsAUrl", "://", "://", "", "" },
                     PressCase { "ReadStopsAtNul", std::string("a ftp://b\0 ftp://c", 18), "ftp://b", "", "a" },

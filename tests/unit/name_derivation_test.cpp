@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace linkstow {
 namespace {
@@ -114,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase { "ExactlyAtLimit", "ftp://x.y abcde", Side::Automatic, true, 5, "abcde" }),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
+void expectPressAsTheRulesSay(const std::string& text, const NameMarks& marks, int32_t limit)
+{
+    FakeClipboard clipboard(text);
+    literal::Press got;
+    parse(clipboard, marks, limit, got.url, got.name, got.found);
+    const literal::Press expected = literal::press(text, marks, limit);
+    ASSERT_EQ(got.url, expected.url) << "text '" << text << "'";
+    ASSERT_EQ(got.name, expected.name) << "text '" << text << "' limit " << limit;
+    ASSERT_EQ(clipboard.writes == 1, expected.clipboardWritten) << "text '" << text << "'";
+    if (expected.clipboardWritten) {
+        ASSERT_EQ(clipboard.text(), expected.clipboardAfter) << "text '" << text << "'";
+    }
+}
+
+NameMarks randomMarks(std::mt19937& random) { return marksFor(static_cast<Side>(random() % 3), random() % 2 == 0); }
+
 TEST(FindUrlProperty, MatchesTheRulesReadLiterallyOnShortTexts)
 {
     const std::string alphabet = std::string("ab <>\"=-.:/?|\\alt=\"\r\t()\xC3\xA9\x80") + '\0';
@@ -123,18 +140,51 @@ TEST(FindUrlProperty, MatchesTheRulesReadLiterallyOnShortTexts)
         const size_t length = 3 + random() % 30;
         for (size_t i = 0; i < length; ++i)
             text += alphabet[random() % alphabet.size()];
-        const NameMarks marks = marksFor(static_cast<Side>(random() % 3), random() % 2 == 0);
+        const NameMarks marks = randomMarks(random);
         const auto limit = static_cast<int32_t>(random() % 12) - 2;
-        FakeClipboard clipboard(text);
-        literal::Press got;
-        parse(clipboard, marks, limit, got.url, got.name, got.found);
-        const literal::Press expected = literal::press(text, marks, limit);
-        ASSERT_EQ(got.url, expected.url) << "text '" << text << "'";
-        ASSERT_EQ(got.name, expected.name) << "text '" << text << "' limit " << limit;
-        ASSERT_EQ(clipboard.writes == 1, expected.clipboardWritten) << "text '" << text << "'";
-        if (expected.clipboardWritten) {
-            ASSERT_EQ(clipboard.text(), expected.clipboardAfter) << "text '" << text << "'";
-        }
+        ASSERT_NO_FATAL_FAILURE(expectPressAsTheRulesSay(text, marks, limit));
+    }
+}
+
+// Texts of several 64-byte blocks, built from pieces so that tags, runs of blanks and filtered
+// characters, URLs and full stops straddle the blocks' borders.
+TEST(FindUrlProperty, MatchesTheRulesReadLiterallyAcrossBlocks)
+{
+    const std::vector<std::string> pieces = { "<a>",
+                                              "<b",
+                                              ">",
+                                              "<",
+                                              "alt=\"",
+                                              "\"",
+                                              " ",
+                                              "   ",
+                                              "\r\n",
+                                              "\t",
+                                              "-.",
+                                              "?|",
+                                              "\\/:",
+                                              "ftp://",
+                                              "x.y",
+                                              ". ",
+                                              "word",
+                                              "Title",
+                                              std::string(70, ' '),
+                                              std::string(70, '-'),
+                                              std::string(70, 'k'),
+                                              "\xC3\xA9",
+                                              "\xE2\x82\xAC",
+                                              "\x80",
+                                              "(",
+                                              ")" };
+    std::mt19937 random(20261223);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const size_t length = 60 + random() % 300;
+        while (text.size() < length)
+            text += pieces[random() % pieces.size()];
+        const NameMarks marks = randomMarks(random);
+        const auto limit = static_cast<int32_t>(random() % 80) - 10;
+        ASSERT_NO_FATAL_FAILURE(expectPressAsTheRulesSay(text, marks, limit));
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace linkstow {
+
+// Opens the addresses of shortcut files, refusing every one that is not a web or mail address.
+class LinkOpener
+{
+public:
+    using OpenUrl = std::function<bool(const QUrl&)>;
+    using Refuse = std::function<void(const QString& message)>;
+
+    LinkOpener(OpenUrl openUrl, Refuse refuse);
+
+    // True when the file's address was handed on; otherwise the refusal has been told.
+    bool openFile(const QString& path);
+    // 0 when every file's address was handed on, 1 otherwise.
+    int openFiles(const QStringList& paths);
+
+private:
+    OpenUrl m_openUrl;
+    Refuse m_refuse;
+};
+
+// The system's: QDesktopServices (the desktop portal where there is one, else xdg-open).
+bool openWithDesktop(const QUrl& url);
+// A warning box, captioned "LinkStow", whose text is shown as plain text.
+void showRefusalBox(const QString& message);
+
+} // namespace linkstow

@@ -1,0 +1,74 @@
+// linkstow-open FILE...: opens the web or mail address of each Internet Shortcut file.
+#include "application.h"
+#include "link_opener.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage = "Usage: linkstow-open FILE...\n"
+                               "Opens the address of each Internet Shortcut (.url) file in the browser or mail\n"
+                               "program of the desktop. Only http, https, ftp and mailto addresses are opened.\n"
+                               "\n"
+                               "  --help     show this help and exit\n"
+                               "  --version  show the version and exit\n";
+
+struct Arguments
+{
+    QStringList files;
+    int exitNow = -1; // 0 or 2 when the command line is answered without opening anything
+};
+
+Arguments readArguments(int argc, char* argv[])
+{
+    Arguments arguments;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (!optionsEnded && std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(argument, "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            arguments.exitNow = 0;
+            return arguments;
+        } else if (!optionsEnded && std::strcmp(argument, "--version") == 0) {
+            std::printf("linkstow-open %s\n", LINKSTOW_VERSION);
+            arguments.exitNow = 0;
+            return arguments;
+        } else if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
+            std::fprintf(stderr, "linkstow-open: unknown option %s\n%s", argument, kUsage);
+            arguments.exitNow = 2;
+            return arguments;
+        } else {
+            arguments.files.append(QFile::decodeName(argument));
+        }
+    }
+    if (arguments.files.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        arguments.exitNow = 2;
+    }
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Answered before Qt starts, so that they work without a display.
+    const Arguments arguments = readArguments(argc, argv);
+    if (arguments.exitNow >= 0)
+        return arguments.exitNow;
+
+    QApplication application(argc, argv);
+    linkstow::setUpOpener();
+    linkstow::LinkOpener opener(linkstow::openWithDesktop, linkstow::showRefusalBox);
+    const int result = opener.openFiles(arguments.files);
+    // The desktop portal is asked over D-Bus; the request gets a moment to leave before the exit.
+    QTimer::singleShot(300, &application, &QCoreApplication::quit);
+    QApplication::exec();
+    return result;
+}

@@ -1,0 +1,81 @@
+#include "shortcut_reader.h"
+
+#include "ini_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace linkstow {
+
+namespace {
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSchemeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.'; }
+char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
+std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
+{
+    std::string bytes(static_cast<size_t>(limit) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad())
+        return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> shortcutUrl(std::istream& in) { return findIniValue(in, "InternetShortcut", "URL"); }
+
+std::string schemeOf(std::string_view url)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(url.front()))
+        return {};
+    const std::string_view scheme = url.substr(0, colon);
+    if (!std::all_of(scheme.begin(), scheme.end(), isSchemeCharacter))
+        return {};
+    std::string lower(scheme);
+    std::transform(lower.begin(), lower.end(), lower.begin(), toLowerAscii);
+    return lower;
+}
+
+bool isOpenableScheme(std::string_view scheme)
+{
+    constexpr std::array<std::string_view, 4> kOpenable { "http", "https", "ftp", "mailto" };
+    return std::find(kOpenable.begin(), kOpenable.end(), scheme) != kOpenable.end();
+}
+
+ShortcutAddress readShortcutFile(const std::string& path)
+{
+    std::error_code error;
+    // A FIFO or a device would block the reading or never end.
+    if (!std::filesystem::is_regular_file(path, error))
+        return { ShortcutVerdict::Unreadable, {}, {} };
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return { ShortcutVerdict::Unreadable, {}, {} };
+    const std::optional<std::string> bytes = readAtMost(file, kMaxShortcutFileSize);
+    if (!bytes)
+        return { ShortcutVerdict::Unreadable, {}, {} };
+    if (bytes->size() > kMaxShortcutFileSize)
+        return { ShortcutVerdict::TooLarge, {}, {} };
+
+    std::istringstream text(*bytes);
+    const std::optional<std::string> url = shortcutUrl(text);
+    if (!url || url->empty())
+        return { ShortcutVerdict::NoAddress, {}, {} };
+    if (url->size() >= kMaxIniValueLength)
+        return { ShortcutVerdict::TooLong, {}, {} };
+    std::string scheme = schemeOf(*url);
+    if (!isOpenableScheme(scheme))
+        return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme) };
+    return { ShortcutVerdict::Open, *url, std::move(scheme) };
+}
+
+} // namespace linkstow

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace linkstow {
+
+// A shortcut file is three short lines; anything much larger is not one.
+inline constexpr std::uintmax_t kMaxShortcutFileSize = 1024 * 1024;
+
+// The URL= value of the [InternetShortcut] section, read by the same rules as the settings file,
+// so files of other programs are read too (CR LF, a byte order mark, other sections and keys).
+std::optional<std::string> shortcutUrl(std::istream& in);
+
+// The scheme of an address: the letters, digits, '+', '-' and '.' before its first ':', starting
+// with a letter, in lower case; empty when the address has none.
+std::string schemeOf(std::string_view url);
+
+// Only addresses that a browser or mail program opens as a page or a message are opened;
+// others (file:, javascript:, data:, smb:, a custom handler's) could run or expose something.
+bool isOpenableScheme(std::string_view scheme);
+
+enum class ShortcutVerdict
+{
+    Open, // url is the address to open
+    Unreadable, // the file cannot be read, or is not a regular file
+    TooLarge, // larger than kMaxShortcutFileSize
+    NoAddress, // no URL= in [InternetShortcut], or an empty one
+    TooLong, // the value reached the reader's length limit, so it may be cut
+    RefusedScheme, // scheme holds the refused scheme, empty when there is none
+};
+
+struct ShortcutAddress
+{
+    ShortcutVerdict verdict;
+    std::string url;
+    std::string scheme;
+};
+
+// Reads one shortcut file and decides whether its address may be opened.
+ShortcutAddress readShortcutFile(const std::string& path);
+
+} // namespace linkstow

@@ -1,0 +1,158 @@
+#include "link_opener.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace linkstow {
+
+// The link opener with stand-ins for the desktop and for the message box.
+class OpenerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QList<QUrl> m_opened;
+    QStringList m_refusals;
+
+    LinkOpener opener()
+    {
+        return LinkOpener(
+            [this](const QUrl& url) {
+                m_opened.append(url);
+                return true;
+            },
+            [this](const QString& message) { m_refusals.append(message); });
+    }
+
+    QString shortcut(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+    QString withUrl(const QString& name, const QByteArray& url)
+    {
+        return shortcut(name, ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=" + url + "\r\n");
+    }
+
+private slots:
+    void init()
+    {
+        m_opened.clear();
+        m_refusals.clear();
+    }
+
+    void handsOnExactlyTheAddress()
+    {
+        const QByteArray address = "https://example.org/reports/2026.html?year=2026&part=a%20b#minutes";
+        QCOMPARE(opener().openFiles({ withUrl(QStringLiteral("report.url"), address) }), 0);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toEncoded(), address);
+        QVERIFY(m_refusals.isEmpty());
+    }
+
+    void refusesOtherSchemesNamingSchemeAndFile_data()
+    {
+        QTest::addColumn<QByteArray>("url");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("file") << QByteArray("file:///etc/passwd") << QStringLiteral("\u201Cfile:\u201D");
+        QTest::newRow("javascript") << QByteArray("javascript:alert(1)") << QStringLiteral("\u201Cjavascript:\u201D");
+        QTest::newRow("data") << QByteArray("data:text/html,<b>x</b>") << QStringLiteral("\u201Cdata:\u201D");
+        QTest::newRow("smb") << QByteArray("smb://server/share") << QStringLiteral("\u201Csmb:\u201D");
+        QTest::newRow("custom") << QByteArray("steam://run/440") << QStringLiteral("\u201Csteam:\u201D");
+        QTest::newRow("none") << QByteArray("example.org/page") << QStringLiteral("no scheme");
+        QTest::newRow("not parsable") << QByteArray("http://[::1") << QStringLiteral("not a valid address");
+    }
+    void refusesOtherSchemesNamingSchemeAndFile()
+    {
+        QFETCH(QByteArray, url);
+        QFETCH(QString, named);
+        const QString path = withUrl(QStringLiteral("link.url"), url);
+        QCOMPARE(opener().openFiles({ path }), 1);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY2(m_refusals.first().contains(named), qPrintable(m_refusals.first()));
+        QVERIFY2(m_refusals.first().contains(path), qPrintable(m_refusals.first()));
+    }
+
+    void refusesFilesThatAreNoShortcut_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no address") << QByteArray("[InternetShortcut]\r\nIconIndex=0\r\n")
+                                    << QStringLiteral("no address");
+        QTest::newRow("too large") << QByteArray(1024 * 1024 + 1, ';') << QStringLiteral("larger than 1 MiB");
+        QTest::newRow("address too long")
+            << "[InternetShortcut]\nURL=https://example.org/" + QByteArray(2000, 'a') << QStringLiteral("too long");
+    }
+    void refusesFilesThatAreNoShortcut()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        const QString path = shortcut(QStringLiteral("odd.url"), content);
+        QCOMPARE(opener().openFiles({ path }), 1);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY2(m_refusals.first().contains(named) && m_refusals.first().contains(path),
+                 qPrintable(m_refusals.first()));
+    }
+
+    void refusesWhatCannotBeRead()
+    {
+        const QString missing = m_folder.filePath(QStringLiteral("missing.url"));
+        QCOMPARE(opener().openFiles({ missing, m_folder.path() }), 1);
+        QCOMPARE(m_refusals.size(), 2);
+        QVERIFY(m_refusals.at(0).contains(QStringLiteral("cannot be read")) && m_refusals.at(0).contains(missing));
+    }
+
+    void goesOnAfterARefusal()
+    {
+        const QString bad = withUrl(QStringLiteral("bad.url"), "file:///etc/passwd");
+        const QString good = withUrl(QStringLiteral("good.url"), "mailto:someone@example.org");
+        QCOMPARE(opener().openFiles({ bad, good }), 1);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toEncoded(), QByteArray("mailto:someone@example.org"));
+        QCOMPARE(m_refusals.size(), 1);
+    }
+
+    void reportsAnAddressTheDesktopCouldNotOpen()
+    {
+        LinkOpener failing([](const QUrl&) { return false; },
+                           [this](const QString& message) { m_refusals.append(message); });
+        QCOMPARE(failing.openFiles({ withUrl(QStringLiteral("a.url"), "https://example.org/") }), 1);
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY(m_refusals.first().contains(QStringLiteral("No program could open")));
+    }
+
+    void showsNamesAsPlainText()
+    {
+        const QString message = QStringLiteral("The address in \u201C/tmp/<b>x</b>.url\u201D was not opened.");
+        QString shownText;
+        Qt::TextFormat shownFormat = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shownText = box->text();
+            shownFormat = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->textFormat();
+            QCOMPARE(box->windowTitle(), QStringLiteral("LinkStow"));
+            box->accept();
+        });
+        showRefusalBox(message);
+        QCOMPARE(shownText, message);
+        QCOMPARE(shownFormat, Qt::PlainText);
+    }
+};
+
+} // namespace linkstow
+
+QTEST_MAIN(linkstow::OpenerTest)
+#include "opener_test.moc"

@@ -1,0 +1,174 @@
+#include "shortcut_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace linkstow {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShortcutCase
+{
+    const char* name;
+    std::string file;
+    std::optional<std::string> url;
+};
+
+void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortcutFiles : public testing::TestWithParam<ShortcutCase>
+{};
+
+TEST_P(ShortcutFiles, GiveTheirAddress)
+{
+    std::istringstream in(GetParam().file);
+    EXPECT_EQ(shortcutUrl(in), GetParam().url);
+}
+
+// Files as LinkStow, browsers and the file managers of other systems write them.
+INSTANTIATE_TEST_SUITE_P(
+    RealWorld, ShortcutFiles,
+    testing::Values(
+        ShortcutCase {
+            "LinkStowQuickSave",
+            ";Saved by LinkStow on 12/22/26 3:04:05 pm\r\n[InternetShortcut]\r\nURL=https://example.org/a\r\n",
+            "https://example.org/a" },
+        ShortcutCase { "WindowsExplorer",
+                       "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\n[InternetShortcut]\r\nIDList=\r\n"
+                       "URL=https://www.example.com/page?id=1&x=2#top\r\nIconFile=https://www.example.com/"
+                       "favicon.ico\r\nIconIndex=1\r\nHotKey=0\r\n",
+                       "https://www.example.com/page?id=1&x=2#top" },
+        ShortcutCase {
+            "DefaultSectionFirst",
+            "[DEFAULT]\r\nBASEURL=https://wrong.example/\r\nURL=https://wrong.example/\r\n[InternetShortcut]\r\n"
+            "URL=https://right.example/\r\n",
+            "https://right.example/" },
+        ShortcutCase { "BrowserLfLines", "[InternetShortcut]\nURL=https://developer.example.org/en-US/\n",
+                       "https://developer.example.org/en-US/" },
+        ShortcutCase { "ByteOrderMarkAndUtf8",
+                       "\xEF\xBB\xBF[InternetShortcut]\r\nURL=https://example.org/\xC3\xBC\x62\x65r\r\n",
+                       "https://example.org/\xC3\xBC\x62\x65r" },
+        ShortcutCase { "LowerCaseNamesAndBlanks", "\n  [ internetshortcut ]\n\n  url =  https://example.org/b  \n",
+                       "https://example.org/b" },
+        ShortcutCase { "NoFinalLineBreak", "[InternetShortcut]\r\nURL=mailto:someone@example.org",
+                       "mailto:someone@example.org" },
+        ShortcutCase { "KeysAfterTheAddress", "[InternetShortcut]\nURL=ftp://ftp.example.org/pub/\nIconIndex=0\n",
+                       "ftp://ftp.example.org/pub/" },
+        ShortcutCase { "NoSectionLine", "URL=https://example.org/\n", std::nullopt },
+        ShortcutCase { "OtherSectionOnly", "[Desktop Entry]\nURL=https://example.org/\n", std::nullopt },
+        ShortcutCase { "CommentedOut", "[InternetShortcut]\n;URL=https://example.org/\n", std::nullopt },
+        ShortcutCase { "Empty", "", std::nullopt }),
+    [](const testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+
+TEST(SchemeOf, IsTheLowerCasedPartBeforeTheColon)
+{
+    EXPECT_EQ(schemeOf("HTTPS://example.org/"), "https");
+    EXPECT_EQ(schemeOf("svn+ssh://host/repo"), "svn+ssh");
+    EXPECT_EQ(schemeOf("javascript:alert(1)"), "javascript");
+    EXPECT_EQ(schemeOf("C:\\Windows\\notepad.exe"), "c");
+    EXPECT_EQ(schemeOf("example.org/page"), "");
+    EXPECT_EQ(schemeOf("//example.org/page"), "");
+    EXPECT_EQ(schemeOf("1http://example.org/"), "");
+    EXPECT_EQ(schemeOf("ht tp://example.org/"), "");
+    EXPECT_EQ(schemeOf(":no-scheme"), "");
+}
+
+class ShortcutOnDisk : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path()
+            / ("linkstow-shortcut-" + std::to_string(getpid()) + "-"
+               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    std::string write(const std::string& name, const std::string& content) const
+    {
+        const std::string path = (m_folder / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::string withUrl(const std::string& url) const
+    {
+        return write("link.url", "[InternetShortcut]\r\nURL=" + url + "\r\n");
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(ShortcutOnDisk, OpensWebAndMailAddressesInAnyCase)
+{
+    for (const char* url : { "http://example.org/", "https://example.org/a?b=c", "ftp://ftp.example.org/",
+                             "mailto:someone@example.org", "HTTPS://EXAMPLE.ORG/", "Mailto:someone@example.org" }) {
+        const ShortcutAddress address = readShortcutFile(withUrl(url));
+        EXPECT_EQ(address.verdict, ShortcutVerdict::Open) << url;
+        EXPECT_EQ(address.url, url);
+    }
+}
+
+TEST_F(ShortcutOnDisk, RefusesEveryOtherScheme)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "file:///etc/passwd", "file" },
+        { "javascript:alert(document.cookie)", "javascript" },
+        { "data:text/html,<script>alert(1)</script>", "data" },
+        { "smb://server/share/setup.exe", "smb" },
+        { "steam://run/440", "steam" },
+        { "C:\\Windows\\System32\\calc.exe", "c" },
+        { "example.org/page", "" },
+    };
+    for (const auto& [url, scheme] : cases) {
+        const ShortcutAddress address = readShortcutFile(withUrl(url));
+        EXPECT_EQ(address.verdict, ShortcutVerdict::RefusedScheme) << url;
+        EXPECT_EQ(address.scheme, scheme) << url;
+    }
+}
+
+TEST_F(ShortcutOnDisk, RefusesFilesWithoutAnAddress)
+{
+    EXPECT_EQ(readShortcutFile(write("none.url", "[InternetShortcut]\r\nIconIndex=0\r\n")).verdict,
+              ShortcutVerdict::NoAddress);
+    EXPECT_EQ(readShortcutFile(write("empty.url", "[InternetShortcut]\r\nURL=\r\n")).verdict,
+              ShortcutVerdict::NoAddress);
+    EXPECT_EQ(readShortcutFile(write("text.url", "just some notes\n")).verdict, ShortcutVerdict::NoAddress);
+}
+
+TEST_F(ShortcutOnDisk, RefusesFilesLargerThanOneMebibyte)
+{
+    const std::string head = "[InternetShortcut]\nURL=https://example.org/\n;";
+    const std::string exact = head + std::string(kMaxShortcutFileSize - head.size(), 'x');
+    EXPECT_EQ(readShortcutFile(write("exact.url", exact)).verdict, ShortcutVerdict::Open);
+    EXPECT_EQ(readShortcutFile(write("large.url", exact + "x")).verdict, ShortcutVerdict::TooLarge);
+}
+
+TEST_F(ShortcutOnDisk, RefusesAnAddressTheReaderMayHaveCut)
+{
+    const std::string fits = "https://example.org/" + std::string(1022 - 20, 'a');
+    EXPECT_EQ(readShortcutFile(withUrl(fits)).verdict, ShortcutVerdict::Open);
+    EXPECT_EQ(readShortcutFile(withUrl(fits + "a")).verdict, ShortcutVerdict::TooLong);
+    EXPECT_EQ(readShortcutFile(withUrl(fits + std::string(3000, 'a'))).verdict, ShortcutVerdict::TooLong);
+}
+
+TEST_F(ShortcutOnDisk, RefusesWhatCannotBeRead)
+{
+    EXPECT_EQ(readShortcutFile((m_folder / "missing.url").string()).verdict, ShortcutVerdict::Unreadable);
+    EXPECT_EQ(readShortcutFile(m_folder.string()).verdict, ShortcutVerdict::Unreadable);
+    const std::string fifo = (m_folder / "fifo.url").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(readShortcutFile(fifo).verdict, ShortcutVerdict::Unreadable); // and does not block
+}
+
+} // namespace
+} // namespace linkstow
