@@ -46,7 +46,8 @@ bool mayReplace(const std::string& path, DWORD& attributes)
     attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    // A read-only file may not be replaced, even where the system would move a file over it.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
     const HANDLE existing
         = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -139,13 +140,15 @@ bool Win32FileOutput::createNewFileIn(const std::string& folder)
 
 bool Win32FileOutput::write(std::string_view bytes)
 {
-    if (m_file == INVALID_HANDLE_VALUE)
+    if (m_file == INVALID_HANDLE_VALUE || m_writeFailed)
         return false;
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1U << 30));
         DWORD written = 0;
-        if (!m_calls.writeFile(m_file, bytes.data(), chunk, &written) || written == 0)
+        if (!m_calls.writeFile(m_file, bytes.data(), chunk, &written) || written == 0) {
+            m_writeFailed = true;
             return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
@@ -155,6 +158,10 @@ bool Win32FileOutput::close()
 {
     if (m_file == INVALID_HANDLE_VALUE)
         return false;
+    if (m_writeFailed) {
+        discard();
+        return false;
+    }
     const bool flushed = m_calls.flushFileBuffers(m_file) != 0;
     const bool closed = CloseHandle(m_file) != 0;
     m_file = INVALID_HANDLE_VALUE;
@@ -174,6 +181,7 @@ bool Win32FileOutput::close()
 
 void Win32FileOutput::discard()
 {
+    m_writeFailed = false;
     if (m_file != INVALID_HANDLE_VALUE) {
         CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
