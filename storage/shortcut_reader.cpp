@@ -30,7 +30,11 @@ std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
 
 } // namespace
 
-std::optional<std::string> shortcutUrl(std::istream& in) { return findIniValue(in, "InternetShortcut", "URL"); }
+// An address may be as long as the file that holds it; the settings file's value limit would cut it.
+std::optional<std::string> shortcutUrl(std::istream& in)
+{
+    return findIniValue(in, "InternetShortcut", "URL", static_cast<size_t>(kMaxShortcutFileSize));
+}
 
 std::string schemeOf(std::string_view url)
 {
@@ -70,8 +74,6 @@ ShortcutAddress readShortcutFile(const std::string& path)
     const std::optional<std::string> url = shortcutUrl(text);
     if (!url || url->empty())
         return { ShortcutVerdict::NoAddress, {}, {} };
-    if (url->size() >= kMaxIniValueLength)
-        return { ShortcutVerdict::TooLong, {}, {} };
     std::string scheme = schemeOf(*url);
     if (!isOpenableScheme(scheme))
         return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme) };

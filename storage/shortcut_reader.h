@@ -29,7 +29,6 @@ enum class ShortcutVerdict
     Unreadable, // the file cannot be read, or is not a regular file
     TooLarge, // larger than kMaxShortcutFileSize
     NoAddress, // no URL= in [InternetShortcut], or an empty one
-    TooLong, // the value reached the reader's length limit, so it may be cut
     RefusedScheme, // scheme holds the refused scheme, empty when there is none
 };
 

@@ -145,6 +145,8 @@ void TLinkStowF1::buildControls()
     place(ButtonSaveIn, 232, 216, 73, 25);
     place(ButtonExit, 344, 216, 73, 25);
     m_labelHeight = LabelFolder->height();
+    // A folder longer than the frame is cut off inside it, short of the right frame line.
+    LabelFolder->setMaximumWidth(GroupBox3->width() - LabelFolder->x() - 2);
 
     setTabOrder(MemoURL, MemoFilename);
     setTabOrder(MemoFilename, ButtonParse);
