@@ -115,15 +115,19 @@ bool Win32FileOutput::create(const std::string& path)
 }
 
 // CREATE_NEW never opens what already stands at a name, a link included; a taken name is
-// followed by another.
+// followed by another. Near the system's path limit the name is as short as ".url".
 bool Win32FileOutput::createNewFileIn(const std::string& folder)
 {
     static unsigned counter = 0;
+    const bool shortName = folder.size() + 16 >= MAX_PATH;
     for (int attempt = 0; attempt < kNewNameTries; ++attempt) {
+        const unsigned unique = static_cast<unsigned>(++counter + GetTickCount());
         std::array<char, 32> name {};
-        std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
-                      static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL),
-                      static_cast<unsigned>((++counter + GetTickCount()) & 0xFFFFU));
+        if (shortName)
+            std::snprintf(name.data(), name.size(), "~%03x", unique & 0xFFFU);
+        else
+            std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
+                          static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL), unique & 0xFFFFU);
         std::string candidate = folder + name.data();
         m_file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -176,6 +176,22 @@ TEST_F(Win32FileOutputTest, AShortWriteGoesOnUntilEveryByteIsWritten)
     EXPECT_EQ(contentOf(m_folder / "a.url"), "0123456789");
 }
 
+// The new file's name is longer than "a.url"; a target just inside the path limit still works.
+TEST_F(Win32FileOutputTest, ATargetPathNearTheLimitOfTheSystemIsWritten)
+{
+    const std::string folder = pathOf("");
+    const fs::path deep = m_folder / std::string(254 - folder.size() - 6, 'd');
+    fs::create_directory(deep);
+    const std::string target = (deep / "a.url").string();
+    ASSERT_EQ(target.size(), 254U);
+    Win32FileOutput output;
+    ASSERT_TRUE(output.create(target));
+    ASSERT_TRUE(output.write("near the limit"));
+    ASSERT_TRUE(output.close());
+    EXPECT_EQ(contentOf(target), "near the limit");
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1);
+}
+
 TEST_F(Win32FileOutputTest, AFolderAtTheTargetIsRefusedAndLeftAlone)
 {
     fs::create_directory(m_folder / "a.url");
