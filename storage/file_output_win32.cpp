@@ -46,7 +46,8 @@ bool mayReplace(const std::string& path, DWORD& attributes)
     attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    // A read-only file may not be replaced, even where the system would move a file over it.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
     const HANDLE existing
         = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -114,15 +115,19 @@ bool Win32FileOutput::create(const std::string& path)
 }
 
 // CREATE_NEW never opens what already stands at a name, a link included; a taken name is
-// followed by another.
+// followed by another. Near the system's path limit the name is as short as ".url".
 bool Win32FileOutput::createNewFileIn(const std::string& folder)
 {
     static unsigned counter = 0;
+    const bool shortName = folder.size() + 16 >= MAX_PATH;
     for (int attempt = 0; attempt < kNewNameTries; ++attempt) {
+        const unsigned unique = static_cast<unsigned>(++counter + GetTickCount());
         std::array<char, 32> name {};
-        std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
-                      static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL),
-                      static_cast<unsigned>((++counter + GetTickCount()) & 0xFFFFU));
+        if (shortName)
+            std::snprintf(name.data(), name.size(), "~%03x", unique & 0xFFFU);
+        else
+            std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
+                          static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL), unique & 0xFFFFU);
         std::string candidate = folder + name.data();
         m_file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -139,13 +144,15 @@ bool Win32FileOutput::createNewFileIn(const std::string& folder)
 
 bool Win32FileOutput::write(std::string_view bytes)
 {
-    if (m_file == INVALID_HANDLE_VALUE)
+    if (m_file == INVALID_HANDLE_VALUE || m_writeFailed)
         return false;
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1U << 30));
         DWORD written = 0;
-        if (!m_calls.writeFile(m_file, bytes.data(), chunk, &written) || written == 0)
+        if (!m_calls.writeFile(m_file, bytes.data(), chunk, &written) || written == 0) {
+            m_writeFailed = true;
             return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
@@ -155,6 +162,10 @@ bool Win32FileOutput::close()
 {
     if (m_file == INVALID_HANDLE_VALUE)
         return false;
+    if (m_writeFailed) {
+        discard();
+        return false;
+    }
     const bool flushed = m_calls.flushFileBuffers(m_file) != 0;
     const bool closed = CloseHandle(m_file) != 0;
     m_file = INVALID_HANDLE_VALUE;
@@ -174,6 +185,7 @@ bool Win32FileOutput::close()
 
 void Win32FileOutput::discard()
 {
+    m_writeFailed = false;
     if (m_file != INVALID_HANDLE_VALUE) {
         CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;

@@ -47,6 +47,7 @@ private:
     std::string m_target;
     std::string m_newFile;
     DWORD m_keptAttributes = 0;
+    bool m_writeFailed = false; // a file that missed bytes never takes the target's place
 };
 
 } // namespace linkstow

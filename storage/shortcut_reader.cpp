@@ -17,6 +17,28 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSchemeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.'; }
 char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+int hexValue(char c)
+{
+    if (isAsciiDigit(c))
+        return c - '0';
+    const char lower = toLowerAscii(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+std::string percentDecodedLower(std::string_view text)
+{
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            decoded += toLowerAscii(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            decoded += toLowerAscii(text[i]);
+        }
+    }
+    return decoded;
+}
+
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
 std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
 {
@@ -55,6 +77,25 @@ bool isOpenableScheme(std::string_view scheme)
     return std::find(kOpenable.begin(), kOpenable.end(), scheme) != kOpenable.end();
 }
 
+bool asksToAttachFiles(std::string_view url)
+{
+    if (schemeOf(url) != "mailto")
+        return false;
+    const size_t query = url.find('?');
+    if (query == std::string_view::npos)
+        return false;
+    std::string_view rest = url.substr(query + 1);
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('&'), rest.find(';'));
+        const std::string_view field = rest.substr(0, end);
+        const std::string key = percentDecodedLower(field.substr(0, field.find('=')));
+        if (key == "attach" || key == "attachment")
+            return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
+}
+
 ShortcutAddress readShortcutFile(const std::string& path)
 {
     std::error_code error;
@@ -77,6 +118,8 @@ ShortcutAddress readShortcutFile(const std::string& path)
     std::string scheme = schemeOf(*url);
     if (!isOpenableScheme(scheme))
         return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme) };
+    if (asksToAttachFiles(*url))
+        return { ShortcutVerdict::RefusedAttachment, *url, std::move(scheme) };
     return { ShortcutVerdict::Open, *url, std::move(scheme) };
 }
 

@@ -7,7 +7,6 @@
 #include "link_finder.h"
 #include "locale_values_win32.h"
 #include "name_derivation.h"
-#include "resource.h"
 #include "save_dialog.h"
 #include "saves.h"
 #include "settings_place.h"
@@ -29,6 +28,7 @@ constexpr int kDesignTextHeight = 13;
 constexpr int kClientWidth = 427;
 constexpr int kClientHeight = 254;
 constexpr UINT_PTR kBoxSubclassId = 1;
+constexpr const char* kMainIcon = "MAINICON";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr DWORD kBoxStyle = kChild | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT;
@@ -100,10 +100,9 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON, 32, 32, 0));
-    windowClass.hIconSm
-        = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON,
-                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, kMainIcon, IMAGE_ICON, 32, 32, 0));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageA(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = TLinkStowF1::kClassName;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <array>
-#include <commdlg.h>
 #include <optional>
 #include <string>
 #include <windows.h>
+// The dialog's declarations need those of windows.h first.
+#include <commdlg.h>
 
 namespace linkstow {
 

@@ -135,6 +135,16 @@ TEST_F(ShortcutOnDisk, RefusesEveryOtherScheme)
     }
 }
 
+TEST_F(ShortcutOnDisk, RefusesMailThatAttachesFiles)
+{
+    for (const char* url :
+         { "mailto:a@example.org?attach=/etc/passwd", "MAILTO:a@example.org?subject=x&Attachment=~/.ssh/id_rsa",
+           "mailto:a@example.org?body=x;attach=a", "mailto:a@example.org?%61ttach=/etc/shadow" })
+        EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::RefusedAttachment) << url;
+    for (const char* url : { "mailto:a@example.org?subject=attach&body=attachment", "https://example.org/?attach=x" })
+        EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::Open) << url;
+}
+
 TEST_F(ShortcutOnDisk, RefusesFilesWithoutAnAddress)
 {
     EXPECT_EQ(readShortcutFile(write("none.url", "[InternetShortcut]\r\nIconIndex=0\r\n")).verdict,

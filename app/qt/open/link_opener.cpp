@@ -30,6 +30,9 @@ QString refusalText(const ShortcutAddress& address, const QString& file)
         return QStringLiteral("The address in %1 is a %2 address, so it was not opened. LinkStow opens only http, "
                               "https, ftp and mailto addresses.")
             .arg(name, quoted(QString::fromStdString(address.scheme) + QLatin1Char(':')));
+    case ShortcutVerdict::RefusedAttachment:
+        return QStringLiteral("The address in %1 asks the mail program to attach files, so it was not opened.")
+            .arg(name);
     case ShortcutVerdict::Open:
         break;
     }

@@ -1,4 +1,0 @@
-#pragma once
-
-// Resource numbers shared by the resource script and the code.
-#define IDI_MAINICON 1

@@ -1,0 +1,134 @@
+#include "error_boxes.h"
+#include "save_dialog.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace linkstow {
+namespace {
+
+std::string textOf(HWND window)
+{
+    char text[256] {};
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+// What the test saw of the thread's dialog window, which it then closes.
+struct SeenDialog
+{
+    std::string caption;
+    std::string text;
+    RECT bounds {};
+    bool found = false;
+};
+thread_local SeenDialog t_seen;
+
+BOOL CALLBACK findStaticText(HWND child, LPARAM)
+{
+    char className[16] {};
+    GetClassNameA(child, className, sizeof(className));
+    const std::string text = textOf(child);
+    if (std::string(className) == "Static" && !text.empty())
+        t_seen.text = text;
+    return TRUE;
+}
+
+BOOL CALLBACK closeDialogOfThread(HWND window, LPARAM)
+{
+    char className[16] {};
+    GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) != "#32770" || !IsWindowVisible(window))
+        return TRUE;
+    t_seen.found = true;
+    t_seen.caption = textOf(window);
+    GetWindowRect(window, &t_seen.bounds);
+    EnumChildWindows(window, findStaticText, 0);
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+// Runs inside the box's or dialog's own loop.
+void CALLBACK lookAndClose(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), closeDialogOfThread, 0);
+    if (t_seen.found)
+        KillTimer(nullptr, timer);
+}
+
+class SystemBoxesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        t_seen = {};
+        m_timer = SetTimer(nullptr, 0, 200, lookAndClose);
+        ASSERT_NE(m_timer, 0U);
+    }
+    void TearDown() override { KillTimer(nullptr, m_timer); }
+
+    static void expectCentredAcross(const RECT& bounds, int heightShare)
+    {
+        const int width = bounds.right - bounds.left;
+        const int height = bounds.bottom - bounds.top;
+        EXPECT_NEAR(bounds.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, 1);
+        EXPECT_NEAR(bounds.top, (GetSystemMetrics(SM_CYSCREEN) - height) / heightShare, 1);
+    }
+
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(SystemBoxesTest, TheSaveErrorBoxIsCentredWithItsCaptionAndText)
+{
+    SystemErrorBoxes().showSaveError(nullptr);
+    ASSERT_TRUE(t_seen.found);
+    EXPECT_EQ(t_seen.caption, "Error");
+    EXPECT_EQ(t_seen.text, "Invalid Filename or Folder Error - file not saved");
+    expectCentredAcross(t_seen.bounds, 2);
+}
+
+TEST_F(SystemBoxesTest, TheHandlerErrorBoxAddsAFullStop)
+{
+    SystemErrorBoxes().showHandlerError(nullptr, "Something broke");
+    ASSERT_TRUE(t_seen.found);
+    EXPECT_EQ(t_seen.caption, "LinkStow");
+    EXPECT_EQ(t_seen.text, "Something broke.");
+}
+
+TEST_F(SystemBoxesTest, TheSaveDialogOpensWithItsTitleAThirdDownTheScreen)
+{
+    const std::optional<std::string> chosen = Win32SaveDialog().execute(nullptr, "News.url", "C:\\");
+    EXPECT_FALSE(chosen.has_value()) << "cancelled";
+    ASSERT_TRUE(t_seen.found);
+    EXPECT_EQ(t_seen.caption, "Link Stow - Save In New Folder");
+    expectCentredAcross(t_seen.bounds, 3);
+}
+
+TEST(SaveInDialogCall, PassesTheDesignedSettings)
+{
+    SaveInDialogCall call;
+    const std::string folder = "C:\\Links";
+    prepareSaveInDialog(call, nullptr, std::string(300, 'n'), folder);
+    const OPENFILENAMEA& settings = call.settings;
+    EXPECT_STREQ(settings.lpstrTitle, "Link Stow - Save In New Folder");
+    EXPECT_STREQ(settings.lpstrDefExt, "url");
+    EXPECT_EQ(settings.lpstrFilter, nullptr);
+    EXPECT_STREQ(settings.lpstrInitialDir, "C:\\Links");
+    EXPECT_EQ(settings.nMaxFile, 260U);
+    EXPECT_EQ(std::string(settings.lpstrFile), std::string(260, 'n'));
+    EXPECT_EQ(settings.Flags,
+              static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_EXPLORER));
+    EXPECT_NE(settings.lpfnHook, nullptr);
+}
+
+TEST(SaveDialogPlace, IsCentredAcrossAndAThirdOfTheFreeHeightDown)
+{
+    const POINT place = saveDialogPlace({ 400, 300 }, { 1280, 1024 });
+    EXPECT_EQ(place.x, 440);
+    EXPECT_EQ(place.y, 241);
+    EXPECT_EQ(saveDialogPlace({ 400, 1100 }, { 1280, 1024 }).y, 0) << "never above the screen";
+}
+
+} // namespace
+} // namespace linkstow

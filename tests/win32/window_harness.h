@@ -1,0 +1,202 @@
+#pragma once
+
+#include "error_boxes.h"
+#include "fixed_clock.h"
+#include "linkstow_window.h"
+#include "save_dialog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace linkstow {
+
+// The save dialog's stand-in: records what it was given and answers what the test set.
+class StandInSaveDialog final : public SaveDialog
+{
+public:
+    std::optional<std::string> execute(HWND, const std::string& presetName, const std::string& initialFolder) override
+    {
+        presets.push_back(presetName);
+        initialFolders.push_back(initialFolder);
+        return answer;
+    }
+
+    std::optional<std::string> answer;
+    std::vector<std::string> presets;
+    std::vector<std::string> initialFolders;
+};
+
+// Records the boxes instead of waiting for a person to close them.
+class RecordedErrorBoxes final : public ErrorBoxes
+{
+public:
+    void showSaveError(HWND) override { shown.push_back(kSaveErrorText); }
+    void showHandlerError(HWND, const std::string& message) override { shown.push_back(message + "."); }
+
+    std::vector<std::string> shown;
+};
+
+inline std::string programFolder()
+{
+    char path[MAX_PATH] {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string program(path);
+    return program.substr(0, program.rfind('\\') + 1);
+}
+
+// The settings file beside the test program, which the window reads as the program's own.
+inline void writeSettings(const std::optional<std::string>& text)
+{
+    const std::string file = programFolder() + "linkstow.ini";
+    if (text)
+        std::ofstream(file, std::ios::binary) << *text;
+    else
+        DeleteFileA(file.c_str());
+}
+
+inline std::string windowText(HWND window)
+{
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The real window, shown and activated, with a stand-in dialog, recorded boxes and a fixed
+// clock (7 March 1998, 15:07:09); the clipboard is the system's.
+class WindowHarness
+{
+public:
+    explicit WindowHarness(const std::optional<std::string>& settings = std::nullopt,
+                           std::unique_ptr<Clipboard> clipboard = nullptr)
+    {
+        writeSettings(settings);
+        auto dialogOwned = std::make_unique<StandInSaveDialog>();
+        auto boxesOwned = std::make_unique<RecordedErrorBoxes>();
+        dialog = dialogOwned.get();
+        boxes = boxesOwned.get();
+        WindowTools tools;
+        tools.clipboard = std::move(clipboard);
+        tools.saveDialog = std::move(dialogOwned);
+        tools.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
+        tools.errorBoxes = std::move(boxesOwned);
+        window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(tools));
+        window->show(SW_SHOWNORMAL);
+        SetForegroundWindow(window->handle());
+        pump();
+    }
+    ~WindowHarness()
+    {
+        window.reset();
+        writeSettings(std::nullopt);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {}
+    }
+
+    // Handles what is waiting, as the program's loop does; gives false once a quit request came.
+    bool pump(int* exitCode = nullptr)
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                if (exitCode != nullptr)
+                    *exitCode = static_cast<int>(message.wParam);
+                return false;
+            }
+            if (!window->translateDialogKeys(message)) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+        }
+        return true;
+    }
+
+    void press(HWND button)
+    {
+        SendMessageA(button, BM_CLICK, 0, 0);
+        pump();
+    }
+
+    void chooseMenuItem(int item)
+    {
+        SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(item, 0), 0);
+        pump();
+    }
+
+    // A key pressed and released on the focused control, through the program's keyboard handling.
+    void key(WPARAM virtualKey, bool shift = false)
+    {
+        BYTE state[256] {};
+        GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(state);
+        for (UINT message : { WM_KEYDOWN, WM_KEYUP }) {
+            MSG key {};
+            key.hwnd = GetFocus();
+            key.message = message;
+            key.wParam = virtualKey;
+            key.lParam = message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1;
+            if (!window->translateDialogKeys(key)) {
+                TranslateMessage(&key);
+                DispatchMessageA(&key);
+            }
+            pump();
+        }
+        state[VK_SHIFT] = 0;
+        SetKeyboardState(state);
+    }
+
+    void type(HWND box, const std::string& text)
+    {
+        SetWindowTextA(box, text.c_str());
+        pump();
+    }
+
+    bool isChecked(int item) const
+    {
+        return (GetMenuState(window->Select, static_cast<UINT>(item), MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+
+    std::unique_ptr<TLinkStowF1> window;
+    StandInSaveDialog* dialog = nullptr;
+    RecordedErrorBoxes* boxes = nullptr;
+};
+
+// A folder of its own for the files of one test, removed afterwards.
+class ScratchFolder
+{
+public:
+    explicit ScratchFolder(const std::string& name)
+        : m_path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(GetCurrentProcessId())))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    std::string path() const { return m_path.string(); }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    std::string content(const std::string& name) const
+    {
+        std::ifstream file(m_path / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    size_t count() const
+    {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_path))
+            ++count;
+        return count;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace linkstow

@@ -1,0 +1,365 @@
+#include "window_harness.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace linkstow {
+namespace {
+
+std::string classOf(HWND window)
+{
+    char name[64] {};
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+RECT placeInParent(HWND control)
+{
+    RECT bounds {};
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+LONG_PTR styleOf(HWND window) { return GetWindowLongPtrA(window, GWL_STYLE); }
+
+struct ControlCase
+{
+    const char* name;
+    HWND TLinkStowF1::*field;
+    const char* className;
+    bool inGroupBox3;
+    int left, top, width, height;
+    const char* text; // after the activation step, without a settings file
+    bool tabStop;
+};
+
+TEST(Win32Window, EveryControlHasTheDesignedKindPlaceTextAndFont)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    const ControlCase cases[] = {
+        { "GroupBox1", &TLinkStowF1::GroupBox1, "Button", false, 8, 0, 409, 65, " URL ", false },
+        { "MemoURL", &TLinkStowF1::MemoURL, "Edit", false, 16, 16, 393, 41, "", true },
+        { "GroupBox2", &TLinkStowF1::GroupBox2, "Button", false, 8, 72, 409, 89, " Filename ", false },
+        { "MemoFilename", &TLinkStowF1::MemoFilename, "Edit", false, 16, 88, 393, 65, "", true },
+        { "GroupBox3", &TLinkStowF1::GroupBox3, "Button", false, 8, 168, 409, 33, " Current Folder", false },
+        { "LabelFolder", &TLinkStowF1::LabelFolder, "Static", true, 12, 14, 3, 13, "", false },
+        { "ButtonParse", &TLinkStowF1::ButtonParse, "Button", false, 8, 216, 73, 25, "Find URL", true },
+        { "ButtonSave", &TLinkStowF1::ButtonSave, "Button", false, 120, 216, 73, 25, "Quick Save", true },
+        { "ButtonSaveIn", &TLinkStowF1::ButtonSaveIn, "Button", false, 232, 216, 73, 25, " Save In", true },
+        { "ButtonExit", &TLinkStowF1::ButtonExit, "Button", false, 344, 216, 73, 25, "Exit", true },
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND control = w.*c.field;
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(classOf(control).c_str(), c.className);
+        EXPECT_EQ(GetParent(control), c.inGroupBox3 ? w.GroupBox3 : w.handle());
+        const RECT place = placeInParent(control);
+        EXPECT_EQ(place.left, w.scaled(c.left));
+        EXPECT_EQ(place.top, w.scaled(c.top));
+        EXPECT_EQ(place.right - place.left, w.scaled(c.width));
+        EXPECT_EQ(place.bottom - place.top, w.scaled(c.height));
+        EXPECT_EQ(windowText(control), c.text);
+        EXPECT_EQ((styleOf(control) & WS_TABSTOP) != 0, c.tabStop);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), w.font());
+    }
+}
+
+TEST(Win32Window, ControlsHaveTheDesignedBehaviour)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    for (HWND box : { w.MemoURL, w.MemoFilename }) {
+        const LONG_PTR style = styleOf(box);
+        EXPECT_NE(style & ES_MULTILINE, 0);
+        EXPECT_NE(style & ES_WANTRETURN, 0);
+        EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL), 0) << "wraps, without scroll bars";
+        EXPECT_GE(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    }
+    for (HWND button : { w.ButtonParse, w.ButtonSave, w.ButtonSaveIn, w.ButtonExit })
+        EXPECT_EQ(styleOf(button) & BS_TYPEMASK, BS_PUSHBUTTON) << windowText(button) << " is no default button";
+    for (HWND frame : { w.GroupBox1, w.GroupBox2, w.GroupBox3 })
+        EXPECT_EQ(styleOf(frame) & BS_TYPEMASK, BS_GROUPBOX);
+    EXPECT_NE(styleOf(w.LabelFolder) & SS_NOPREFIX, 0);
+    EXPECT_EQ(styleOf(w.LabelFolder) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+}
+
+TEST(Win32Window, TheWindowIsPlacedSizedAndFramedAsDesigned)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    EXPECT_EQ(windowText(w.handle()), "LinkStow ");
+    RECT outer {};
+    GetWindowRect(w.handle(), &outer);
+    EXPECT_EQ(outer.left, 229);
+    EXPECT_EQ(outer.top, 109);
+    RECT client {};
+    GetClientRect(w.handle(), &client);
+    EXPECT_EQ(client.right, w.scaled(427));
+    EXPECT_EQ(client.bottom, w.scaled(254));
+    const LONG_PTR style = styleOf(w.handle());
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+              WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    EXPECT_EQ(style & WS_THICKFRAME, 0) << "a fixed border";
+    EXPECT_EQ(GetMenu(w.handle()), w.MainMenuSelect);
+
+    LOGFONTA font {};
+    ASSERT_NE(GetObjectA(w.font(), sizeof(font), &font), 0);
+    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    const HDC screen = GetDC(nullptr);
+    EXPECT_EQ(font.lfHeight, -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72)) << "8 points";
+    ReleaseDC(nullptr, screen);
+}
+
+TEST(Win32Window, TheIconIsTheProgramsMainIconOf32PixelsIn16Colours)
+{
+    WindowHarness harness;
+    const HICON icon = reinterpret_cast<HICON>(GetClassLongPtrA(harness.window->handle(), GCLP_HICON));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(GetClassLongPtrA(harness.window->handle(), GCLP_HICONSM), 0U);
+    const HRSRC resource = FindResourceA(nullptr, "MAINICON", reinterpret_cast<LPCSTR>(RT_GROUP_ICON));
+    ASSERT_NE(resource, nullptr);
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource)));
+    ASSERT_NE(directory, nullptr);
+    // The group's first entry: width, height, colour count.
+    EXPECT_EQ(directory[6], 32);
+    EXPECT_EQ(directory[7], 32);
+    EXPECT_EQ(directory[8], 16);
+}
+
+TEST(Win32Window, TheSelectMenuHasPlainCheckMarks)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    char text[32] {};
+    GetMenuStringA(w.MainMenuSelect, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Select");
+    const struct
+    {
+        UINT position;
+        const char* text;
+    } items[] = { { 0, "Automatic" }, { 1, "Text before URL" }, { 2, "Text after URL" }, { 4, "Skip HTML" } };
+    for (const auto& item : items) {
+        GetMenuStringA(w.Select, item.position, text, sizeof(text), MF_BYPOSITION);
+        EXPECT_STREQ(text, item.text);
+        MENUITEMINFOA info {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        GetMenuItemInfoA(w.Select, item.position, TRUE, &info);
+        EXPECT_EQ(info.fType & MFT_RADIOCHECK, 0U) << item.text;
+    }
+    EXPECT_EQ(GetMenuState(w.Select, 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+
+    EXPECT_TRUE(harness.isChecked(kIdAutomatic));
+    EXPECT_FALSE(harness.isChecked(kIdBefore));
+    EXPECT_FALSE(harness.isChecked(kIdAfter));
+    EXPECT_TRUE(harness.isChecked(kIdSkipHTML));
+}
+
+TEST(Win32Window, ExactlyOneNameSideIsCheckedAndSkipHtmlToggles)
+{
+    WindowHarness harness;
+    harness.chooseMenuItem(kIdBefore);
+    harness.chooseMenuItem(kIdBefore);
+    EXPECT_TRUE(harness.isChecked(kIdBefore));
+    EXPECT_FALSE(harness.isChecked(kIdAutomatic));
+    EXPECT_FALSE(harness.isChecked(kIdAfter));
+    harness.chooseMenuItem(kIdAfter);
+    EXPECT_TRUE(harness.isChecked(kIdAfter));
+    EXPECT_FALSE(harness.isChecked(kIdBefore));
+    harness.chooseMenuItem(kIdAutomatic);
+    EXPECT_TRUE(harness.isChecked(kIdAutomatic));
+    EXPECT_FALSE(harness.isChecked(kIdAfter));
+
+    harness.chooseMenuItem(kIdSkipHTML);
+    EXPECT_FALSE(harness.isChecked(kIdSkipHTML));
+    harness.chooseMenuItem(kIdSkipHTML);
+    EXPECT_TRUE(harness.isChecked(kIdSkipHTML));
+}
+
+TEST(Win32Window, TheThreeButtonsShowTheirToolTipsWithTheDefaultTiming)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    ASSERT_NE(w.ToolTips, nullptr);
+    EXPECT_EQ(SendMessageA(w.ToolTips, TTM_GETTOOLCOUNT, 0, 0), 3);
+    const struct
+    {
+        HWND button;
+        const char* tip;
+    } tips[] = { { w.ButtonParse, "Find a URL in Clipboard Text" },
+                 { w.ButtonSave, "Save in current folder" },
+                 { w.ButtonSaveIn, "Save in another folder" } };
+    for (const auto& tip : tips) {
+        char text[80] {};
+        TOOLINFOA tool {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = w.handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(tip.button);
+        tool.lpszText = text;
+        SendMessageA(w.ToolTips, TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(text, tip.tip);
+    }
+    EXPECT_EQ(SendMessageA(w.ToolTips, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageA(w.ToolTips, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
+}
+
+TEST(Win32Window, TabVisitsTheSixStopsInTheDesignedOrderBothWays)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    const HWND order[] = { w.MemoURL, w.MemoFilename, w.ButtonParse, w.ButtonSaveIn, w.ButtonExit, w.ButtonSave };
+    ASSERT_EQ(GetFocus(), w.MemoURL) << "the first tab stop has the focus after activation";
+    for (size_t step = 1; step <= 6; ++step) {
+        harness.key(VK_TAB);
+        EXPECT_EQ(GetFocus(), order[step % 6]) << "Tab step " << step;
+    }
+    for (size_t step = 1; step <= 6; ++step) {
+        harness.key(VK_TAB, true);
+        EXPECT_EQ(GetFocus(), order[(6 - step) % 6]) << "Shift+Tab step " << step;
+    }
+    EXPECT_EQ(windowText(w.MemoURL), "") << "Tab is no character of a box";
+}
+
+TEST(Win32Window, EnterInABoxStartsANewLineAndEscDoesNothing)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    SetFocus(w.MemoFilename);
+    SendMessageA(w.MemoFilename, EM_SETSEL, 0, 0);
+    harness.key('A');
+    harness.key(VK_RETURN);
+    harness.key('B');
+    EXPECT_EQ(windowText(w.MemoFilename), "a\r\nb");
+    harness.key(VK_ESCAPE);
+    int exitCode = -1;
+    EXPECT_TRUE(harness.pump(&exitCode)) << "Esc must not close the window";
+    EXPECT_TRUE(IsWindowVisible(w.handle()));
+    EXPECT_EQ(windowText(w.MemoFilename), "a\r\nb");
+}
+
+TEST(Win32Window, EnterOnAFocusedButtonClicksIt)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    harness.dialog->answer = std::nullopt;
+    SetFocus(w.ButtonSaveIn);
+    harness.key(VK_RETURN);
+    EXPECT_EQ(harness.dialog->presets.size(), 1U);
+}
+
+TEST(Win32Window, TheActivationStepAppliesTheSettingsOnceAtTheFirstActivation)
+{
+    WindowHarness harness("[OPTIONS]\r\nNameLength=60\r\nDefaultFolder=C:\\Links\\\r\n");
+    TLinkStowF1& w = *harness.window;
+    EXPECT_EQ(w.nameLengthLimit(), 60);
+    EXPECT_EQ(w.currentFolder(), "C:\\Links");
+    EXPECT_EQ(windowText(w.LabelFolder), "C:\\Links");
+    EXPECT_EQ(windowText(w.MemoURL), "");
+    EXPECT_EQ(windowText(w.MemoFilename), "");
+
+    // Another window takes the focus and gives it back: nothing is read or emptied again.
+    writeSettings("[OPTIONS]\r\nNameLength=7\r\nDefaultFolder=D:\\Other\r\n");
+    harness.type(w.MemoURL, "kept");
+    SetFocus(w.MemoFilename);
+    const HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                       nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    harness.pump();
+    EXPECT_NE(GetActiveWindow(), w.handle());
+    SetActiveWindow(w.handle());
+    harness.pump();
+    DestroyWindow(other);
+    harness.pump();
+    EXPECT_EQ(GetActiveWindow(), w.handle());
+    EXPECT_EQ(GetFocus(), w.MemoFilename) << "the focus comes back to the control that had it";
+    EXPECT_EQ(w.nameLengthLimit(), 60);
+    EXPECT_EQ(w.currentFolder(), "C:\\Links");
+    EXPECT_EQ(windowText(w.MemoURL), "kept");
+}
+
+TEST(Win32Window, WithoutASettingsFileTheDefaultsHold)
+{
+    WindowHarness harness;
+    EXPECT_EQ(harness.window->nameLengthLimit(), 40);
+    EXPECT_EQ(harness.window->currentFolder(), "");
+    EXPECT_EQ(windowText(harness.window->LabelFolder), "");
+}
+
+TEST(Win32Window, TheFolderLabelIsOneLineAsWideAsItsText)
+{
+    const std::string folder = "C:\\" + std::string(200, 'x');
+    WindowHarness harness("[OPTIONS]\r\nDefaultFolder=" + folder + "\r\n");
+    TLinkStowF1& w = *harness.window;
+    EXPECT_EQ(windowText(w.LabelFolder), folder);
+    const RECT label = placeInParent(w.LabelFolder);
+    RECT frame {};
+    GetClientRect(w.GroupBox3, &frame);
+    EXPECT_GT(label.right, frame.right) << "wider than its frame, which cuts it off";
+    EXPECT_EQ(label.bottom - label.top, w.scaled(13));
+}
+
+TEST(Win32Window, ExitAndTheCloseBoxEndWithExitCodeZero)
+{
+    for (const bool closeBox : { false, true }) {
+        SCOPED_TRACE(closeBox ? "close box" : "Exit");
+        WindowHarness harness;
+        harness.type(harness.window->MemoURL, "unsaved");
+        if (closeBox)
+            PostMessageA(harness.window->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostMessageA(harness.window->handle(), WM_COMMAND, MAKEWPARAM(kIdButtonExit, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(harness.window->ButtonExit));
+        int exitCode = -1;
+        EXPECT_FALSE(harness.pump(&exitCode)) << "a quit request";
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(IsWindow(harness.window->handle())) << "the window goes with the program's objects";
+    }
+}
+
+class ThrowingClipboard final : public Clipboard
+{
+public:
+    bool hasText() override { throw std::runtime_error("Clipboard gone"); }
+    std::string readText() override { return {}; }
+    void writeText(const std::string&) override {}
+};
+
+TEST(Win32Window, AnErrorThatAHandlerRaisesIsShownAndTheProgramGoesOn)
+{
+    WindowHarness harness(std::nullopt, std::make_unique<ThrowingClipboard>());
+    harness.type(harness.window->MemoURL, "before");
+    harness.press(harness.window->ButtonParse);
+    EXPECT_EQ(harness.boxes->shown, std::vector<std::string> { "Clipboard gone." });
+    EXPECT_EQ(windowText(harness.window->MemoURL), "before") << "the rest of the handler is skipped";
+    EXPECT_TRUE(harness.pump());
+    harness.chooseMenuItem(kIdBefore);
+    EXPECT_TRUE(harness.isChecked(kIdBefore));
+}
+
+TEST(Win32Window, LocaleValuesComeFromTheSystemsDefaultLocale)
+{
+    WindowHarness harness;
+    const LocaleValues& values = harness.window->localeValues();
+    // The tests run in the en-US locale.
+    EXPECT_EQ(values.shortDateFormat, "M/d/yyyy");
+    EXPECT_EQ(values.dateSeparator, '/');
+    EXPECT_EQ(values.timeSeparator, ':');
+    EXPECT_TRUE(values.twelveHourClock);
+    EXPECT_FALSE(values.hourLeadingZero);
+    EXPECT_EQ(values.timeAMString, "AM");
+    EXPECT_EQ(values.shortDayNames[0], "Sun");
+    EXPECT_EQ(values.longDayNames[1], "Monday");
+    EXPECT_EQ(values.longDayNames[6], "Saturday");
+    EXPECT_EQ(values.longMonthNames[0], "January");
+    EXPECT_EQ(values.shortMonthNames[11], "Dec");
+
+    SendMessageA(harness.window->handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    EXPECT_EQ(harness.window->localeValues().shortDateFormat, "M/d/yyyy");
+}
+
+} // namespace
+} // namespace linkstow
