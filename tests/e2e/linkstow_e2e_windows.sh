@@ -122,6 +122,19 @@ quick_save_and_check() {
     fi
 }
 
+# The walk's last press finds no address: the clipboard stays as it was, the URL box is emptied and
+# the name box holds the text, which Quick Save then shows.
+check_press_without_address() {
+    offer_clipboard 'Third' || return 1
+    click_find_url
+    sleep 0.5
+    [ "$(clipboard_text)" = Third ] && pass "Find URL on 'Third' leaves the clipboard as it was" ||
+        fail "Find URL on 'Third' changed the clipboard to '$(clipboard_text)'"
+    # Nothing shows when the press is done; offering the text again wakes a stalled read of it.
+    offer_clipboard 'Third'
+    quick_save_and_check "$work/out/Third.url" '' 'Quick Save after a press that found no address'
+}
+
 check_quick_save() {
     press_find_url 'Todays headlines in brief https://news.example/today more: https://x.example/m' \
         'more: https://x.example/m' 'Find URL before Quick Save'
@@ -220,6 +233,7 @@ check_exit() {
 
 start_program
 check_walkthrough
+check_press_without_address
 check_quick_save
 check_save_in
 check_error_box
