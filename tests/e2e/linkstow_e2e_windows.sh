@@ -3,7 +3,8 @@
 # from another process (xclip), clicks and types with xdotool, and checks what the program left
 # on the clipboard and on disk: Find URL walking a passage, Quick Save's bytes, Save In through
 # the system's dialog, the error box, the settings file and Exit's code.
-#   usage: linkstow_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT
+#   usage: linkstow_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT [DPI]
+# With DPI (144 for 150 %), the prefix's screen has that many dots per inch while the suite runs.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,12 +18,22 @@ work=$(mktemp -d)
 failures=0
 app_pid=
 
+dpi=${3:-}
+desktop_key='HKCU\Control Panel\Desktop'
+
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     wait 2>/dev/null
+    [ -n "$dpi" ] && wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
+if [ -n "$dpi" ]; then
+    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || {
+        echo "could not set the screen's DPI"
+        exit 1
+    }
+fi
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
