@@ -224,6 +224,22 @@ TEST(Win32Window, TabVisitsTheSixStopsInTheDesignedOrderBothWays)
     EXPECT_EQ(windowText(w.MemoURL), "") << "Tab is no character of a box";
 }
 
+TEST(Win32Window, TabIntoABoxKeepsItsTextUnselected)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    harness.type(w.MemoFilename, "News");
+    SetFocus(w.MemoURL);
+    harness.key(VK_TAB);
+    ASSERT_EQ(GetFocus(), w.MemoFilename);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(w.MemoFilename, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+    harness.key(VK_RETURN);
+    EXPECT_NE(windowText(w.MemoFilename).find("News"), std::string::npos) << "Enter did not replace the name";
+}
+
 TEST(Win32Window, EnterInABoxStartsANewLineAndEscDoesNothing)
 {
     WindowHarness harness;
