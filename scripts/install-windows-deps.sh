@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build git
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     libgtest-dev
-    wine wine64
+    wine wine64 fonts-wine
     xvfb xauth openbox xdotool xclip x11-utils imagemagick unzip
 )
 

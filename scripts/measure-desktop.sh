@@ -29,14 +29,24 @@ kib_of() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
 # Sets elapsed to the microseconds from start until the window is on screen, and app to the
 # program's process. xdotool is asked again at once: each asking takes a few milliseconds, the
-# same for both programs.
+# same for both programs. So many connections in a row now and then leave a program unable to
+# reach the X server; such a start is tried again.
 start_window() {
-    local program=$1 title=$2 t0
-    t0=$(now_us)
-    "$program" >/dev/null 2>&1 &
-    app=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do :; done
-    elapsed=$(($(now_us) - t0))
+    local program=$1 title=$2 t0 attempt
+    for attempt in 1 2 3; do
+        t0=$(now_us)
+        "$program" >/dev/null 2>"$work/start.log" &
+        app=$!
+        until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+            kill -0 "$app" 2>/dev/null || break
+        done
+        elapsed=$(($(now_us) - t0))
+        kill -0 "$app" 2>/dev/null && return 0
+        wait "$app" 2>/dev/null || true
+    done
+    echo "$program ended before its window showed:"
+    cat "$work/start.log"
+    exit 1
 }
 
 cp "$build/app/qt/linkstow" "$work/linkstow" # no settings file beside it

@@ -33,11 +33,15 @@ std::string_view trimTrailingBlanks(std::string_view text)
 class ValueCollector
 {
 public:
+    explicit ValueCollector(size_t maxLength)
+        : m_maxLength(maxLength)
+    {}
+
     void add(char c)
     {
         if (m_length == 0 && isBlank(c))
             return;
-        if (m_head.size() < kMaxIniValueLength + 2)
+        if (m_head.size() < m_maxLength + 2)
             m_head.push_back(c);
         ++m_length;
         if (!isBlank(c)) {
@@ -58,10 +62,11 @@ public:
                 value.remove_suffix(1);
         }
         value = value.substr(0, value.find('\0'));
-        return std::string(value.substr(0, kMaxIniValueLength));
+        return std::string(value.substr(0, m_maxLength));
     }
 
 private:
+    size_t m_maxLength;
     std::string m_head;
     size_t m_length = 0;
     size_t m_trimmedLength = 0;
@@ -71,9 +76,10 @@ private:
 class IniScanner
 {
 public:
-    IniScanner(std::string_view section, std::string_view key)
+    IniScanner(std::string_view section, std::string_view key, size_t maxValueLength)
         : m_section(section)
         , m_key(key)
+        , m_value(maxValueLength)
     {}
 
     bool done() const { return m_state == State::Done; }
@@ -201,9 +207,10 @@ private:
 
 } // namespace
 
-std::optional<std::string> findIniValue(std::istream& in, std::string_view section, std::string_view key)
+std::optional<std::string> findIniValue(std::istream& in, std::string_view section, std::string_view key,
+                                        size_t maxValueLength)
 {
-    IniScanner scanner(section, key);
+    IniScanner scanner(section, key, maxValueLength);
     std::array<char, size_t { 64 } * 1024> chunk {};
     bool first = true;
     while (!scanner.done() && in) {

@@ -17,9 +17,10 @@ inline constexpr size_t kMaxIniValueLength = 1023;
 // - a line whose first non-blank byte is ';' is a comment; a line without '=' is ignored;
 // - only the first section of the name counts, and in it the first line of the key;
 // - one pair of matching quotes (' or ") around a value is dropped, then the value is cut at its
-//   first NUL and to kMaxIniValueLength bytes.
+//   first NUL and to maxValueLength bytes (the settings file's limit unless told otherwise).
 // The text is read in one pass in fixed-size pieces, so memory stays small whatever the input.
 // Gives nothing when the key is missing or the stream cannot be read to the end of the search.
-std::optional<std::string> findIniValue(std::istream& in, std::string_view section, std::string_view key);
+std::optional<std::string> findIniValue(std::istream& in, std::string_view section, std::string_view key,
+                                        size_t maxValueLength = kMaxIniValueLength);
 
 } // namespace linkstow

@@ -92,7 +92,7 @@ bool PosixFileOutput::takesThePlaceOf(const std::string& path, mode_t& keptMode,
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    keptMode = status.st_mode & 07777;
+    keptMode = status.st_mode & 0777; // the permission bits, never set-user-ID, set-group-ID or sticky
     keepsMode = true;
     return m_calls.access(path.c_str(), W_OK) == 0;
 }

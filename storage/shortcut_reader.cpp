@@ -17,6 +17,28 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSchemeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.'; }
 char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+int hexValue(char c)
+{
+    if (isAsciiDigit(c))
+        return c - '0';
+    const char lower = toLowerAscii(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+std::string percentDecodedLower(std::string_view text)
+{
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            decoded += toLowerAscii(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            decoded += toLowerAscii(text[i]);
+        }
+    }
+    return decoded;
+}
+
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
 std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
 {
@@ -30,7 +52,11 @@ std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
 
 } // namespace
 
-std::optional<std::string> shortcutUrl(std::istream& in) { return findIniValue(in, "InternetShortcut", "URL"); }
+// An address may be as long as the file that holds it; the settings file's value limit would cut it.
+std::optional<std::string> shortcutUrl(std::istream& in)
+{
+    return findIniValue(in, "InternetShortcut", "URL", static_cast<size_t>(kMaxShortcutFileSize));
+}
 
 std::string schemeOf(std::string_view url)
 {
@@ -49,6 +75,25 @@ bool isOpenableScheme(std::string_view scheme)
 {
     constexpr std::array<std::string_view, 4> kOpenable { "http", "https", "ftp", "mailto" };
     return std::find(kOpenable.begin(), kOpenable.end(), scheme) != kOpenable.end();
+}
+
+bool asksToAttachFiles(std::string_view url)
+{
+    if (schemeOf(url) != "mailto")
+        return false;
+    const size_t query = url.find('?');
+    if (query == std::string_view::npos)
+        return false;
+    std::string_view rest = url.substr(query + 1);
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('&'), rest.find(';'));
+        const std::string_view field = rest.substr(0, end);
+        const std::string key = percentDecodedLower(field.substr(0, field.find('=')));
+        if (key == "attach" || key == "attachment")
+            return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
 }
 
 ShortcutAddress readShortcutFile(const std::string& path)
@@ -70,11 +115,11 @@ ShortcutAddress readShortcutFile(const std::string& path)
     const std::optional<std::string> url = shortcutUrl(text);
     if (!url || url->empty())
         return { ShortcutVerdict::NoAddress, {}, {} };
-    if (url->size() >= kMaxIniValueLength)
-        return { ShortcutVerdict::TooLong, {}, {} };
     std::string scheme = schemeOf(*url);
     if (!isOpenableScheme(scheme))
         return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme) };
+    if (asksToAttachFiles(*url))
+        return { ShortcutVerdict::RefusedAttachment, *url, std::move(scheme) };
     return { ShortcutVerdict::Open, *url, std::move(scheme) };
 }
 

@@ -23,14 +23,18 @@ std::string schemeOf(std::string_view url);
 // others (file:, javascript:, data:, smb:, a custom handler's) could run or expose something.
 bool isOpenableScheme(std::string_view scheme);
 
+// A mailto: address whose query names files to attach (attach=, attachment=, in any case, also
+// percent-encoded): some mail programs attach those local files to the message they prepare.
+bool asksToAttachFiles(std::string_view url);
+
 enum class ShortcutVerdict
 {
     Open, // url is the address to open
     Unreadable, // the file cannot be read, or is not a regular file
     TooLarge, // larger than kMaxShortcutFileSize
     NoAddress, // no URL= in [InternetShortcut], or an empty one
-    TooLong, // the value reached the reader's length limit, so it may be cut
     RefusedScheme, // scheme holds the refused scheme, empty when there is none
+    RefusedAttachment, // a mailto: address that asks for files to be attached
 };
 
 struct ShortcutAddress

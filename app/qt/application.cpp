@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTimer>
 
 namespace linkstow {
 
@@ -9,7 +10,8 @@ void setUpApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
-    QGuiApplication::setWindowIcon(programIcon());
+    // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
+    QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
 }
 
 void setUpOpener()

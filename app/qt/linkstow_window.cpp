@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -95,7 +96,9 @@ TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<S
 {
     setObjectName(QStringLiteral("LinkStowF1"));
     setWindowTitle(QStringLiteral("LinkStow "));
-    setWindowIcon(programIcon());
+    // Turning every size of the icon into pixels takes longer than building the window: it is done
+    // once the window is on screen.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     buildMenu();
@@ -145,6 +148,8 @@ void TLinkStowF1::buildControls()
     place(ButtonSaveIn, 232, 216, 73, 25);
     place(ButtonExit, 344, 216, 73, 25);
     m_labelHeight = LabelFolder->height();
+    // A folder longer than the frame is cut off inside it, short of the right frame line.
+    LabelFolder->setMaximumWidth(GroupBox3->width() - LabelFolder->x() - 2);
 
     setTabOrder(MemoURL, MemoFilename);
     setTabOrder(MemoFilename, ButtonParse);

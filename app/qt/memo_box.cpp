@@ -30,12 +30,13 @@ std::string MemoBox::wholeText() const
 {
     if (m_keepsGiven)
         return m_given;
-    // The block texts, unlike toPlainText(), keep non-breaking spaces as they are.
+    // The block texts, unlike toPlainText(), keep non-breaking spaces as they are. A line break
+    // typed with Shift+Enter stays inside its block as U+2028, yet shows as a new line.
     std::string text;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block != document()->begin())
             text += "\r\n";
-        text += block.text().toStdString();
+        text += block.text().replace(QChar::LineSeparator, QLatin1String("\r\n")).toStdString();
     }
     return text;
 }

@@ -14,6 +14,8 @@ namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+// Qt counts a list of files or links as text too.
+const QString kUriList = QStringLiteral("text/uri-list");
 
 std::string upToFirstNul(std::string text)
 {
@@ -39,8 +41,12 @@ QtClipboard::~QtClipboard() = default;
 bool QtClipboard::hasText()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    // An owner that offers only the form with the charset named offers text too.
-    return data != nullptr && (data->hasText() || data->hasFormat(kUtf8Text));
+    if (data == nullptr)
+        return false;
+    // One question to the owner: each hasFormat() asks an owner that does not answer again, and
+    // waits for it again. An owner that offers only the form with the charset named offers text too.
+    const QStringList formats = data->formats();
+    return formats.contains(kPlainText) || formats.contains(kUtf8Text) || formats.contains(kUriList);
 }
 
 std::string QtClipboard::readText()

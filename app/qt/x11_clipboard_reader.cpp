@@ -26,6 +26,9 @@ constexpr uint32_t kPieceWords = 256 * 1024;
 // a string grown by doubling copies and faults in the text twice over. So address space is
 // reserved for a text this long; only the pages the text fills are ever backed by memory.
 constexpr size_t kIncrementalReserve = size_t { 256 } << 20;
+// An owner that never stops sending pieces (a clipboard bridge stuck in a loop) must not hold the
+// window or fill the memory: a text longer than this is given up and read as no text.
+constexpr size_t kIncrementalLimit = size_t { 1 } << 30;
 
 template<typename T> struct Freed
 {
@@ -195,6 +198,8 @@ std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
             continue;
         if (xcb_get_property_value_length(piece.get()) == 0)
             return text;
+        if (text.size() + static_cast<size_t>(xcb_get_property_value_length(piece.get())) > kIncrementalLimit)
+            return {};
         append(text, *piece);
         deadline = Clock::now() + kAnswerTimeout;
     }

@@ -163,26 +163,36 @@ check_save_in() {
         'Quick Save writes into the folder that Save In chose'
 }
 
+# Quick Save shows the error box, and Enter closes it.
+expect_error_box() {
+    local what=$1 box
+    click_quick_save
+    box=$(await_window 'Error' 10)
+    if [ -z "$box" ]; then
+        fail "$what showed no error box"
+        return 1
+    fi
+    pass "$what shows the error box"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "Enter did not close the error box"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+
 check_error_box() {
     rm -rf "$work/chosen"
     press_find_url 'Lost folder https://e.example/r' '' 'Find URL before a save into a missing folder'
-    click_quick_save
-    local box
-    box=$(await_window 'Error' 10)
-    if [ -n "$box" ]; then
-        pass "Quick Save into a missing folder shows the error box"
-        xdotool windowactivate --sync "$box" 2>/dev/null || true
-        xdotool key Return
-        for _ in $(seq 50); do
-            xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
-            sleep 0.1
-        done
-        xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "Enter did not close the error box"
-    else
-        fail "Quick Save into a missing folder showed no error box"
-    fi
+    expect_error_box 'Quick Save into a missing folder'
     [ -e "$work/chosen" ] && fail "the failed save made the missing folder"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    # A device name is refused before anything is opened: the COM1 of this prefix stays empty.
+    mkdir -p "$work/chosen"
+    press_find_url 'COM1 https://f.example/s' '' 'Find URL on a name that is a device'
+    expect_error_box 'Quick Save of COM1.url'
+    [ -z "$(ls "$work/chosen")" ] || fail "the device name left $(ls "$work/chosen")"
 }
 
 check_devices_untouched() {

@@ -91,8 +91,6 @@ private slots:
         QTest::newRow("no address") << QByteArray("[InternetShortcut]\r\nIconIndex=0\r\n")
                                     << QStringLiteral("no address");
         QTest::newRow("too large") << QByteArray(1024 * 1024 + 1, ';') << QStringLiteral("larger than 1 MiB");
-        QTest::newRow("address too long")
-            << "[InternetShortcut]\nURL=https://example.org/" + QByteArray(2000, 'a') << QStringLiteral("too long");
     }
     void refusesFilesThatAreNoShortcut()
     {

@@ -84,6 +84,17 @@ private slots:
         QApplication::setFont(original);
     }
 
+    void aLongFolderIsCutInsideItsFrame()
+    {
+        const QByteArray folder = "/tmp/" + QByteArray(500, 'f');
+        SettingsBesideProgram settings("[OPTIONS]\nDefaultFolder=" + folder + "\n");
+        ShownWindow shown;
+        TLinkStowF1& w = *shown.window;
+        QCOMPARE(w.LabelFolder->text(), QString::fromLatin1(folder));
+        auto* frame = static_cast<DesignFrame*>(w.GroupBox3);
+        QVERIFY(frame->frameRect().adjusted(1, 1, -1, -1).contains(w.LabelFolder->geometry()));
+    }
+
     void screenReaderHearsTheGroupAndThePath()
     {
         SettingsBesideProgram settings("[OPTIONS]\nDefaultFolder=/tmp/Links/\n");

@@ -335,6 +335,12 @@ private slots:
         box.moveCursor(QTextCursor::End);
         QTest::keyClicks(&box, "x");
         QCOMPARE(box.wholeText(), std::string("Caf\uFFFD \uFFFD\uFFFDx")); // what the user sees and edited
+        box.setWholeText("ab");
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClicks(&box, "cd");
+        QCOMPARE(box.wholeText(), std::string("ab\r\n\r\ncd")); // both kinds of typed line break
 
         std::string huge(50 * 1000 * 1000, 'x');
         box.setWholeText(huge);

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Makes the ZIP for Windows users and checks what it holds: linkstow.exe, the read-me and the
 # sample settings file in one folder, the texts with Windows line ends, and a program that needs
-# no DLL beyond those of the system (none of the compiler's runtime DLLs).
+# no DLL beyond those of the system (none of the compiler's runtime DLLs), which starts where it
+# was unpacked and ends with code 0 when its window is closed.
 #   usage: windows_package_test.sh BUILD_DIR OBJDUMP WINE_ROOT
 set -uo pipefail
-build=$1 objdump=$2 wine_root=$3
+build=$1 objdump=$2 wine_root=$(readlink -f "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/wine_env.sh"
+source "$here/../wine/wine_desktop.sh"
+wine_env "$wine_root"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+app_pid=
+trap '[ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -36,6 +42,25 @@ for dll in $dlls; do
     [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] || fail "$dll is not a system DLL"
 done
 echo "imports: $(echo $dlls)"
+
+if start_windows_program "$work/unpacked/$folder/linkstow.exe" "$work/program.log"; then
+    xdotool windowactivate --sync "$window" key alt+F4
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        fail "closing the window did not end the unpacked program"
+    else
+        wait "$app_pid"
+        code=$?
+        app_pid=
+        [ "$code" = 0 ] || fail "the unpacked program ended with code $code when its window was closed"
+    fi
+else
+    fail "the unpacked program showed no window"
+    cat "$work/program.log"
+fi
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "the Windows package holds what it should"

@@ -134,6 +134,10 @@ TEST_F(FileOutputOnDisk, ReplacesAnExistingFileWholeAndKeepsItsPermissionBits)
     EXPECT_EQ(contents(at("x.url")), kShortcut);
     EXPECT_EQ(permsOf(at("x.url")), fs::perms(0640));
     EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+
+    put("x.url", "old", fs::perms(06755));
+    ASSERT_TRUE(save(at("x.url")));
+    EXPECT_EQ(permsOf(at("x.url")), fs::perms(0755)) << "never set-user-ID or set-group-ID";
 }
 
 TEST_F(FileOutputOnDisk, NewFileGetsReadAndWriteLessTheUmask)

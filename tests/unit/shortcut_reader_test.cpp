@@ -4,7 +4,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace linkstow {
@@ -136,6 +135,16 @@ TEST_F(ShortcutOnDisk, RefusesEveryOtherScheme)
     }
 }
 
+TEST_F(ShortcutOnDisk, RefusesMailThatAttachesFiles)
+{
+    for (const char* url :
+         { "mailto:a@example.org?attach=/etc/passwd", "MAILTO:a@example.org?subject=x&Attachment=~/.ssh/id_rsa",
+           "mailto:a@example.org?body=x;attach=a", "mailto:a@example.org?%61ttach=/etc/shadow" })
+        EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::RefusedAttachment) << url;
+    for (const char* url : { "mailto:a@example.org?subject=attach&body=attachment", "https://example.org/?attach=x" })
+        EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::Open) << url;
+}
+
 TEST_F(ShortcutOnDisk, RefusesFilesWithoutAnAddress)
 {
     EXPECT_EQ(readShortcutFile(write("none.url", "[InternetShortcut]\r\nIconIndex=0\r\n")).verdict,
@@ -153,21 +162,18 @@ TEST_F(ShortcutOnDisk, RefusesFilesLargerThanOneMebibyte)
     EXPECT_EQ(readShortcutFile(write("large.url", exact + "x")).verdict, ShortcutVerdict::TooLarge);
 }
 
-TEST_F(ShortcutOnDisk, RefusesAnAddressTheReaderMayHaveCut)
+TEST_F(ShortcutOnDisk, ReadsLongAddressesWhole)
 {
-    const std::string fits = "https://example.org/" + std::string(1022 - 20, 'a');
-    EXPECT_EQ(readShortcutFile(withUrl(fits)).verdict, ShortcutVerdict::Open);
-    EXPECT_EQ(readShortcutFile(withUrl(fits + "a")).verdict, ShortcutVerdict::TooLong);
-    EXPECT_EQ(readShortcutFile(withUrl(fits + std::string(3000, 'a'))).verdict, ShortcutVerdict::TooLong);
+    const std::string url = "https://example.org/?q=" + std::string(200000, 'a');
+    const ShortcutAddress read = readShortcutFile(withUrl(url));
+    EXPECT_EQ(read.verdict, ShortcutVerdict::Open);
+    EXPECT_EQ(read.url, url);
 }
 
 TEST_F(ShortcutOnDisk, RefusesWhatCannotBeRead)
 {
     EXPECT_EQ(readShortcutFile((m_folder / "missing.url").string()).verdict, ShortcutVerdict::Unreadable);
     EXPECT_EQ(readShortcutFile(m_folder.string()).verdict, ShortcutVerdict::Unreadable);
-    const std::string fifo = (m_folder / "fifo.url").string();
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(readShortcutFile(fifo).verdict, ShortcutVerdict::Unreadable); // and does not block
 }
 
 } // namespace

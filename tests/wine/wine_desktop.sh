@@ -45,8 +45,8 @@ await_clipboard() {
 # The Windows form of a path of this machine (Wine's drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# Starts PROGRAM.exe under Wine and waits for its window; sets app_pid, window, and X, Y,
-# WIDTH, HEIGHT of the window's X window, and window_ms (start to window shown).
+# Starts PROGRAM.exe under Wine and waits for its window; sets app_pid, window, its geometry
+# (window_geometry) and window_ms (start to window shown).
 start_windows_program() {
     local program=$1 log=$2 started
     started=$(date +%s%N)
@@ -56,7 +56,18 @@ start_windows_program() {
     [ -n "$window" ] || return 1
     window_ms=$((($(date +%s%N) - started) / 1000000))
     xdotool windowactivate --sync "$window" 2>/dev/null || true
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    window_geometry "$window"
+}
+
+# Sets X, Y, WIDTH, HEIGHT of an X window. xwininfo, since xdotool's geometry adds the frame
+# that the window manager put around the window.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    WIDTH=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+    HEIGHT=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
 
 # Clicks a control given by its designed centre in the client area. The X window holds the menu

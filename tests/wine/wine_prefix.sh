@@ -30,10 +30,19 @@ point_devices_away() {
     done
 }
 
+# Debian's Wine finds the fonts it ships (fonts-wine) only in the prefix. Marlett draws the
+# caption buttons, check marks and arrows; the text fonts stay those Wine picks by itself.
+add_symbol_font() {
+    local font=/usr/share/wine/fonts/marlett.ttf
+    [ -f "$font" ] && ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+    return 0
+}
+
 make_prefix() {
     rm -rf "$WINEPREFIX"
     wine wineboot -i </dev/null >>"$log" 2>&1
     point_devices_away
+    add_symbol_font
 }
 
 stop_x() {

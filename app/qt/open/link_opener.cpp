@@ -22,10 +22,6 @@ QString refusalText(const ShortcutAddress& address, const QString& file)
         return QStringLiteral("%1 is larger than 1 MiB, too large for a shortcut file. Nothing was opened.").arg(name);
     case ShortcutVerdict::NoAddress:
         return QStringLiteral("%1 holds no address: it has no URL= line in an [InternetShortcut] section.").arg(name);
-    case ShortcutVerdict::TooLong:
-        return QStringLiteral("The address in %1 is too long to be read whole (1023 bytes or more), so it was not "
-                              "opened.")
-            .arg(name);
     case ShortcutVerdict::RefusedScheme:
         if (address.scheme.empty())
             return QStringLiteral("The address in %1 has no scheme such as https:, so it was not opened. LinkStow "
@@ -34,6 +30,9 @@ QString refusalText(const ShortcutAddress& address, const QString& file)
         return QStringLiteral("The address in %1 is a %2 address, so it was not opened. LinkStow opens only http, "
                               "https, ftp and mailto addresses.")
             .arg(name, quoted(QString::fromStdString(address.scheme) + QLatin1Char(':')));
+    case ShortcutVerdict::RefusedAttachment:
+        return QStringLiteral("The address in %1 asks the mail program to attach files, so it was not opened.")
+            .arg(name);
     case ShortcutVerdict::Open:
         break;
     }
