@@ -130,6 +130,30 @@ TEST(Win32Window, TheIconIsTheProgramsMainIconOf32PixelsIn16Colours)
     EXPECT_EQ(directory[8], 16);
 }
 
+TEST(Win32Window, TheProgramCarriesItsVersionAndManifest)
+{
+    const HRSRC version = FindResourceA(nullptr, MAKEINTRESOURCEA(VS_VERSION_INFO), MAKEINTRESOURCEA(16));
+    ASSERT_NE(version, nullptr);
+    const auto* block = static_cast<const char*>(LockResource(LoadResource(nullptr, version)));
+    const std::string bytes(block, SizeofResource(nullptr, version));
+    // The version's texts are UTF-16.
+    const auto utf16 = [](const std::string& text) {
+        std::string bytes;
+        for (char c : text)
+            bytes += { c, '\0' };
+        return bytes;
+    };
+    for (const char* value : { "LinkStow", "linkstow.exe" })
+        EXPECT_NE(bytes.find(utf16(value)), std::string::npos) << value;
+
+    const HRSRC manifest = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(manifest, nullptr);
+    const std::string text(static_cast<const char*>(LockResource(LoadResource(nullptr, manifest))),
+                           SizeofResource(nullptr, manifest));
+    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(text.find("<dpiAware"), std::string::npos);
+}
+
 TEST(Win32Window, TheSelectMenuHasPlainCheckMarks)
 {
     WindowHarness harness;
