@@ -75,7 +75,8 @@ int scaleBy(int designPixels, int textHeight)
 }
 
 // The boxes give Tab and Esc to the dialog keys, so that Tab leaves a box and Esc does nothing;
-// Enter stays in the box as a new line.
+// Enter stays in the box as a new line. A box that Tab enters keeps its caret rather than having
+// its text selected, which the next Enter would replace.
 LRESULT CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     if (message == WM_GETDLGCODE) {
@@ -83,7 +84,7 @@ LRESULT CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
         const auto* key = reinterpret_cast<const MSG*>(lParam);
         if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR)
             && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
-            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE | DLGC_HASSETSEL);
         return code;
     }
     if (message == WM_NCDESTROY)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace linkstow {
 namespace {
@@ -19,6 +20,8 @@ struct SeenDialog
 {
     std::string caption;
     std::string text;
+    std::vector<std::string> buttons;
+    bool hasIcon = false;
     RECT bounds {};
     bool found = false;
 };
@@ -29,8 +32,13 @@ BOOL CALLBACK findStaticText(HWND child, LPARAM)
     char className[16] {};
     GetClassNameA(child, className, sizeof(className));
     const std::string text = textOf(child);
-    if (std::string(className) == "Static" && !text.empty())
+    const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+    if (std::string(className) == "Static" && (style & SS_TYPEMASK) == SS_ICON)
+        t_seen.hasIcon = true;
+    else if (std::string(className) == "Static" && !text.empty())
         t_seen.text = text;
+    else if (std::string(className) == "Button" && IsWindowVisible(child))
+        t_seen.buttons.push_back(text);
     return TRUE;
 }
 
@@ -85,6 +93,8 @@ TEST_F(SystemBoxesTest, TheSaveErrorBoxIsCentredWithItsCaptionAndText)
     ASSERT_TRUE(t_seen.found);
     EXPECT_EQ(t_seen.caption, "Error");
     EXPECT_EQ(t_seen.text, "Invalid Filename or Folder Error - file not saved");
+    EXPECT_EQ(t_seen.buttons, std::vector<std::string> { "OK" });
+    EXPECT_TRUE(t_seen.hasIcon);
     expectCentredAcross(t_seen.bounds, 2);
 }
 
@@ -94,6 +104,8 @@ TEST_F(SystemBoxesTest, TheHandlerErrorBoxAddsAFullStop)
     ASSERT_TRUE(t_seen.found);
     EXPECT_EQ(t_seen.caption, "LinkStow");
     EXPECT_EQ(t_seen.text, "Something broke.");
+    EXPECT_EQ(t_seen.buttons, std::vector<std::string> { "OK" });
+    EXPECT_TRUE(t_seen.hasIcon);
 }
 
 TEST_F(SystemBoxesTest, TheSaveDialogOpensWithItsTitleAThirdDownTheScreen)

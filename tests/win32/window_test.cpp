@@ -130,6 +130,30 @@ TEST(Win32Window, TheIconIsTheProgramsMainIconOf32PixelsIn16Colours)
     EXPECT_EQ(directory[8], 16);
 }
 
+TEST(Win32Window, TheProgramCarriesItsVersionAndManifest)
+{
+    const HRSRC version = FindResourceA(nullptr, MAKEINTRESOURCEA(VS_VERSION_INFO), MAKEINTRESOURCEA(16));
+    ASSERT_NE(version, nullptr);
+    const auto* block = static_cast<const char*>(LockResource(LoadResource(nullptr, version)));
+    const std::string bytes(block, SizeofResource(nullptr, version));
+    // The version's texts are UTF-16.
+    const auto utf16 = [](const std::string& text) {
+        std::string bytes;
+        for (char c : text)
+            bytes += { c, '\0' };
+        return bytes;
+    };
+    for (const char* value : { "LinkStow", "linkstow.exe" })
+        EXPECT_NE(bytes.find(utf16(value)), std::string::npos) << value;
+
+    const HRSRC manifest = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(manifest, nullptr);
+    const std::string text(static_cast<const char*>(LockResource(LoadResource(nullptr, manifest))),
+                           SizeofResource(nullptr, manifest));
+    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(text.find("<dpiAware"), std::string::npos);
+}
+
 TEST(Win32Window, TheSelectMenuHasPlainCheckMarks)
 {
     WindowHarness harness;
@@ -222,6 +246,22 @@ TEST(Win32Window, TabVisitsTheSixStopsInTheDesignedOrderBothWays)
         EXPECT_EQ(GetFocus(), order[(6 - step) % 6]) << "Shift+Tab step " << step;
     }
     EXPECT_EQ(windowText(w.MemoURL), "") << "Tab is no character of a box";
+}
+
+TEST(Win32Window, TabIntoABoxKeepsItsTextUnselected)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    harness.type(w.MemoFilename, "News");
+    SetFocus(w.MemoURL);
+    harness.key(VK_TAB);
+    ASSERT_EQ(GetFocus(), w.MemoFilename);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(w.MemoFilename, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+    harness.key(VK_RETURN);
+    EXPECT_NE(windowText(w.MemoFilename).find("News"), std::string::npos) << "Enter did not replace the name";
 }
 
 TEST(Win32Window, EnterInABoxStartsANewLineAndEscDoesNothing)
