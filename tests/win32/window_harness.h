@@ -113,6 +113,18 @@ public:
         return true;
     }
 
+    // Handles messages until the condition holds: the window manager answers activation in its
+    // own time. Gives the condition's last value.
+    template<typename Condition> bool pumpUntil(Condition condition)
+    {
+        for (int round = 0; round < 250 && !condition(); ++round) {
+            pump();
+            Sleep(20);
+        }
+        pump();
+        return condition();
+    }
+
     void press(HWND button)
     {
         SendMessageA(button, BM_CLICK, 0, 0);

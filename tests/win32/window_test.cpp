@@ -307,15 +307,12 @@ TEST(Win32Window, TheActivationStepAppliesTheSettingsOnceAtTheFirstActivation)
     SetFocus(w.MemoFilename);
     const HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
                                        nullptr, nullptr, nullptr);
-    SetActiveWindow(other);
-    harness.pump();
-    EXPECT_NE(GetActiveWindow(), w.handle());
-    SetActiveWindow(w.handle());
-    harness.pump();
+    SetForegroundWindow(other);
+    EXPECT_TRUE(harness.pumpUntil([other] { return GetActiveWindow() == other; }));
     DestroyWindow(other);
-    harness.pump();
-    EXPECT_EQ(GetActiveWindow(), w.handle());
-    EXPECT_EQ(GetFocus(), w.MemoFilename) << "the focus comes back to the control that had it";
+    SetForegroundWindow(w.handle());
+    EXPECT_TRUE(harness.pumpUntil([&w] { return GetActiveWindow() == w.handle() && GetFocus() == w.MemoFilename; }))
+        << "the focus comes back to the control that had it";
     EXPECT_EQ(w.nameLengthLimit(), 60);
     EXPECT_EQ(w.currentFolder(), "C:\\Links");
     EXPECT_EQ(windowText(w.MemoURL), "kept");
