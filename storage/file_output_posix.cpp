@@ -97,12 +97,13 @@ bool PosixFileOutput::takesThePlaceOf(const std::string& path, std::optional<Kep
     return m_calls.access(path.c_str(), W_OK) == 0;
 }
 
-// The group goes first: the system may clear permission bits when a group changes. A group the
-// saver does not belong to cannot be handed on, and the file is saved in the saver's own group.
+// The group goes first: the system may clear permission bits when a group changes. The group is
+// a courtesy to the others who share the file: where it cannot be handed on (the saver is not in
+// it, a user namespace does not map it, the file system keeps no owners) the file is saved in the
+// saver's own group.
 bool PosixFileOutput::handOn(const Kept& kept)
 {
-    if (m_calls.fchown(m_fd, static_cast<uid_t>(-1), kept.group) != 0 && errno != EPERM)
-        return false;
+    m_calls.fchown(m_fd, static_cast<uid_t>(-1), kept.group);
     return retryingInterrupts([&] { return m_calls.fchmod(m_fd, kept.mode); }) == 0;
 }
 
