@@ -1,5 +1,6 @@
 #include "save_dialog.h"
 
+#include <QChildEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,6 +51,18 @@ public:
             return;
         m_chosenPath = path;
         QDialog::accept();
+    }
+
+protected:
+    // Qt's own boxes of the dialog (the Delete and Rename questions of its file list) show file
+    // names, which may hold markup: each box of the dialog shows its text as plain text.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
+                box->setTextFormat(Qt::PlainText);
+        }
+        return QFileDialog::event(event);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <optional>
 #include <sys/stat.h>
@@ -327,6 +328,27 @@ private slots:
         QCOMPARE(contents(path(oldName)), QByteArray("old")); // Enter answers the question with No
         QVERIFY(warning.shown);
         QCOMPARE(warning.format, Qt::PlainText);
+
+        // Qt's own question before it deletes a file of the list shows the name as it is, too.
+        const ClosedBox deleteQuestion = saveInThroughTheRealDialog("x", [&](QFileDialog* dialog, QLineEdit*) {
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            QTRY_VERIFY(list != nullptr && list->model()->rowCount(list->rootIndex()) > 0);
+            const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
+                                                               Qt::DisplayRole, oldName, 1, Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            list->setCurrentIndex(found.first());
+            list->selectionModel()->select(found.first(),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // As the list's context menu does for a file the user may delete.
+            auto* deleteAction = dialog->findChild<QAction*>(QStringLiteral("qt_delete_action"));
+            QVERIFY(deleteAction != nullptr);
+            deleteAction->setEnabled(true);
+            deleteAction->trigger();
+        });
+        QVERIFY(deleteQuestion.shown);
+        QCOMPARE(deleteQuestion.format, Qt::PlainText);
+        QVERIFY2(deleteQuestion.text.contains(oldName), qPrintable(deleteQuestion.text));
+        QCOMPARE(contents(path(oldName)), QByteArray("old")); // Enter answers it with No
         QVERIFY2(warning.text.contains("<b>bold</b><hr><img src=\"x.png\">"), qPrintable(warning.text));
         QCOMPARE(m_realFolder, m_folder->path().toStdString()); // cancelled in the end
     }
