@@ -155,16 +155,14 @@ int TLinkStowF1::scaled(int designPixels) const { return scaleBy(designPixels, m
 
 void TLinkStowF1::buildFont()
 {
-    const HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+    const WindowDC dc(nullptr);
+    const int pixelsPerInch = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
     m_font.reset(CreateFontA(-MulDiv(8, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                              "MS Sans Serif"));
     if (!m_font)
         failed("Cannot create the font");
-    const WindowDC dc(nullptr);
+    // The layout scales with the height of the font's text, 13 pixels at 96 dots per inch.
     const SelectedFont selected(dc.get(), m_font.get());
     TEXTMETRICA metrics {};
     if (dc.get() != nullptr && GetTextMetricsA(dc.get(), &metrics) && metrics.tmHeight > 0)
