@@ -410,11 +410,15 @@ void TLinkStowF1::ButtonParseClick()
     SetWindowTextA(MemoFilename, name.c_str());
 }
 
+// The file output goes before the error box, so that a failed save leaves nothing behind while
+// the box waits for the user.
 void TLinkStowF1::ButtonSaveClick()
 {
-    const std::unique_ptr<FileOutput> file = m_tools.makeFile();
-    const SaveTools tools { *m_tools.clock, m_localeValues, *file };
-    if (!quickSave(m_currentFolder, wholeText(MemoFilename), wholeText(MemoURL), tools))
+    std::unique_ptr<FileOutput> file = m_tools.makeFile();
+    const bool saved = quickSave(m_currentFolder, wholeText(MemoFilename), wholeText(MemoURL),
+                                 { *m_tools.clock, m_localeValues, *file });
+    file.reset();
+    if (!saved)
         m_tools.errorBoxes->showSaveError(handle());
 }
 
@@ -424,8 +428,9 @@ void TLinkStowF1::ButtonSaveInClick()
         = m_tools.saveDialog->execute(handle(), saveInPresetName(wholeText(MemoFilename)), m_currentFolder);
     if (!chosen)
         return;
-    const std::unique_ptr<FileOutput> file = m_tools.makeFile();
+    std::unique_ptr<FileOutput> file = m_tools.makeFile();
     const SaveInResult result = saveIn(*chosen, wholeText(MemoURL), { *m_tools.clock, m_localeValues, *file });
+    file.reset();
     m_currentFolder = result.currentFolder;
     showCurrentFolder();
     if (!result.saved)
