@@ -83,6 +83,7 @@ const std::string kTags = "<a>";
 const std::string kBlanks = " ";
 const std::string kFiltered = "-.?|\\\"/:";
 const std::string kMix = "<a> -.? <b>  :/|";
+const std::string kImages = "<img src=\"p.gif\" width=1>"; // attributes: many '=' but no alt="
 
 struct Case
 {
@@ -123,11 +124,13 @@ const std::vector<Case> kCases = {
           text.replace(n / 2, 3, "://");
           return text;
       } },
+    // Its first "-.?" is the URL (the full-stop rule); the name comes from all that follows.
     { "mix_no_scheme", [](size_t n) { return repeatTo(kMix, n); } },
     { "tags_then_url", [](size_t n) { return urlAtEnd(kTags, n); } },
     { "blanks_then_url", [](size_t n) { return urlAtEnd(kBlanks, n); } },
     { "filtered_then_url", [](size_t n) { return urlAtEnd(kFiltered, n); } },
     { "mix_then_url", [](size_t n) { return urlAtEnd(kMix, n); } },
+    { "images_then_url", [](size_t n) { return urlAtEnd(kImages, n); } },
     { "url_then_tags", [](size_t n) { return urlAtStart(kTags, n); } },
     { "url_then_blanks", [](size_t n) { return urlAtStart(kBlanks, n); } },
     { "url_then_filtered", [](size_t n) { return urlAtStart(kFiltered, n); } },
@@ -162,6 +165,7 @@ void pressBenchmark(benchmark::State& state, const Case& c)
         benchmark::DoNotOptimize(found);
     }
     state.counters["peak_texts"] = static_cast<double>(extraPeak) / static_cast<double>(size);
+    state.counters["url_bytes"] = static_cast<double>(url.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
@@ -197,11 +201,13 @@ public:
     {
         ConsoleReporter::Finalize();
         const auto& copy = m_times["memcpy"];
-        std::printf("\n%-24s %8s %14s %14s\n", "case", "MiB", "press/memcpy", "growth per 4x");
+        std::printf("\n%-22s %8s %14s %14s\n", "case", "MiB", "press/memcpy", "growth per 4x");
         // memcpy's own row shows what the caches make of each step in size.
         for (const auto& [name, times] : m_times) {
             double previous = 0;
             for (const auto& [bytes, time] : times) {
+                if (!copy.contains(bytes))
+                    continue; // memcpy was filtered out
                 const double growth = previous > 0 ? time / previous : 0;
                 std::printf("%-22s %8ld %14.1f %14s\n", name == "memcpy" ? "memcpy" : name.c_str() + 6, bytes >> 20,
                             time / copy.at(bytes), previous > 0 ? std::to_string(growth).substr(0, 4).c_str() : "-");

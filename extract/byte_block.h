@@ -93,6 +93,16 @@ private:
 #endif
 };
 
+// The first position from `at` on that holds `byte`, or the end of the text: where a byte is
+// rare, memchr passes over the stretches without it faster than blocks can.
+inline size_t skipTo(const char* text, size_t size, size_t at, char byte)
+{
+    if (at >= size)
+        return size;
+    const void* found = std::memchr(text + at, byte, size - at);
+    return found == nullptr ? size : static_cast<size_t>(static_cast<const char*>(found) - text);
+}
+
 // Copies `size` bytes with every byte below 32 turned into a blank. `to` may overlap `from` as long
 // as it does not lie behind it, so that a text can be blanked in place or moved to its front.
 inline void copyBlanked(char* to, const char* from, size_t size)

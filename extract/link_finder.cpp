@@ -38,18 +38,22 @@ std::string_view searchable(const std::string& text)
     return std::string_view(text).substr(0, maxLength);
 }
 
-// The first "://"; the colons are looked for first, as most blocks hold none.
+// The first "://". Its colon is looked for first: most blocks hold none, and a stretch without
+// one is passed over at memchr speed.
 size_t findScheme(std::string_view text)
 {
     const char* const p = text.data();
     size_t at = 0;
-    for (; at + ByteBlock::kSize + 2 <= text.size(); at += ByteBlock::kSize) {
+    while (at + ByteBlock::kSize + 2 <= text.size()) {
         uint64_t colons = ByteBlock(p + at).equalToAny(':');
-        if (colons == 0)
+        if (colons == 0) {
+            at = skipTo(p, text.size(), at + ByteBlock::kSize, ':');
             continue;
+        }
         colons &= ByteBlock(p + at + 1).equalToAny('/') & ByteBlock(p + at + 2).equalToAny('/');
         if (colons != 0)
             return at + static_cast<size_t>(std::countr_zero(colons));
+        at += ByteBlock::kSize;
     }
     return text.find("://", at);
 }
@@ -60,13 +64,16 @@ size_t findFullStopBeforeWord(std::string_view text)
 {
     const char* const p = text.data();
     size_t at = 0;
-    for (; at + ByteBlock::kSize + 1 <= text.size(); at += ByteBlock::kSize) {
+    while (at + ByteBlock::kSize + 1 <= text.size()) {
         uint64_t stops = ByteBlock(p + at).equalToAny('.');
-        if (stops == 0)
+        if (stops == 0) {
+            at = skipTo(p, text.size(), at + ByteBlock::kSize, '.');
             continue;
+        }
         stops &= ~ByteBlock(p + at + 1).atMost(' ');
         if (stops != 0)
             return at + static_cast<size_t>(std::countr_zero(stops));
+        at += ByteBlock::kSize;
     }
     for (; at + 1 < text.size(); ++at) {
         if (p[at] == '.' && static_cast<unsigned char>(p[at + 1]) > ' ')

@@ -213,19 +213,34 @@ std::string_view chooseSide(std::string_view text, int32_t start, int32_t end, c
     return after > 1 ? text.substr(static_cast<size_t>(end) + 1) : std::string_view();
 }
 
-// Position of the first `alt="`, found through its '=' so that the search runs at memchr speed.
+bool isAltMarkerAt(const char* bytes, size_t equalsSign)
+{
+    return equalsSign >= 3 && std::memcmp(bytes + equalsSign - 3, "alt", 3) == 0;
+}
+
+// Position of the first `alt="`, found through its `="`; stretches without '=' are passed over at
+// memchr speed.
 size_t findAltMarker(std::string_view text)
 {
-    if (text.size() < 5)
-        return kNotFound;
-    const char* const begin = text.data();
-    const char* const stop = begin + text.size();
-    for (const char* p = begin + 3; p + 1 < stop; ++p) {
-        p = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(stop - 1 - p)));
-        if (p == nullptr)
-            break;
-        if (p[1] == '"' && std::memcmp(p - 3, "alt", 3) == 0)
-            return static_cast<size_t>(p - 3 - begin);
+    const char* const p = text.data();
+    size_t at = 0;
+    while (at + ByteBlock::kSize + 1 <= text.size()) {
+        uint64_t equalsSigns = ByteBlock(p + at).equalToAny('=');
+        if (equalsSigns == 0) {
+            at = skipTo(p, text.size(), at + ByteBlock::kSize, '=');
+            continue;
+        }
+        equalsSigns &= ByteBlock(p + at + 1).equalToAny('"');
+        for (; equalsSigns != 0; equalsSigns &= equalsSigns - 1) {
+            const size_t equalsSign = at + static_cast<size_t>(std::countr_zero(equalsSigns));
+            if (isAltMarkerAt(p, equalsSign))
+                return equalsSign - 3;
+        }
+        at += ByteBlock::kSize;
+    }
+    for (; at + 1 < text.size(); ++at) {
+        if (p[at] == '=' && p[at + 1] == '"' && isAltMarkerAt(p, at))
+            return at - 3;
     }
     return kNotFound;
 }

@@ -46,6 +46,7 @@ const PosixCalls& systemPosixCalls()
         [](const char* path, int mode) { return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS); },
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+        [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
         [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
         [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::close(fd); },
@@ -66,11 +67,10 @@ bool PosixFileOutput::create(const std::string& path)
         errno = EINVAL;
         return false;
     }
-    mode_t keptMode = 0;
-    bool keepsMode = false;
-    if (!takesThePlaceOf(path, keptMode, keepsMode) || !openNewFileBeside(path))
+    std::optional<Kept> kept;
+    if (!takesThePlaceOf(path, kept) || !openNewFileBeside(path))
         return false;
-    if (keepsMode && retryingInterrupts([&] { return m_calls.fchmod(m_fd, keptMode); }) != 0) {
+    if (kept && !handOn(*kept)) {
         discard();
         return false;
     }
@@ -80,7 +80,7 @@ bool PosixFileOutput::create(const std::string& path)
 
 // Only a regular file, a symlink (replaced itself, never followed) or nothing may stand at the
 // target; the target itself is never opened, so nothing there can make the save wait.
-bool PosixFileOutput::takesThePlaceOf(const std::string& path, mode_t& keptMode, bool& keepsMode) const
+bool PosixFileOutput::takesThePlaceOf(const std::string& path, std::optional<Kept>& kept) const
 {
     struct stat status
     {};
@@ -92,9 +92,18 @@ bool PosixFileOutput::takesThePlaceOf(const std::string& path, mode_t& keptMode,
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    keptMode = status.st_mode & 0777; // the permission bits, never set-user-ID, set-group-ID or sticky
-    keepsMode = true;
+    // The permission bits, never set-user-ID, set-group-ID or sticky.
+    kept = Kept { status.st_mode & 0777, status.st_gid };
     return m_calls.access(path.c_str(), W_OK) == 0;
+}
+
+// The group goes first: the system may clear permission bits when a group changes. A group the
+// saver does not belong to cannot be handed on, and the file is saved in the saver's own group.
+bool PosixFileOutput::handOn(const Kept& kept)
+{
+    if (m_calls.fchown(m_fd, static_cast<uid_t>(-1), kept.group) != 0 && errno != EPERM)
+        return false;
+    return retryingInterrupts([&] { return m_calls.fchmod(m_fd, kept.mode); }) == 0;
 }
 
 bool PosixFileOutput::openNewFileBeside(const std::string& path)

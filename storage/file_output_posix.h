@@ -2,6 +2,7 @@
 
 #include "file_output.h"
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -15,6 +16,7 @@ struct PosixCalls
     int (*access)(const char* path, int mode); // with the effective user's rights
     int (*open)(const char* path, int flags, mode_t mode);
     int (*fchmod)(int fd, mode_t mode);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd);
     int (*close)(int fd);
@@ -43,8 +45,16 @@ public:
     bool close() override;
 
 private:
-    bool takesThePlaceOf(const std::string& path, mode_t& keptMode, bool& keepsMode) const;
+    // What a replaced file hands on to the new one.
+    struct Kept
+    {
+        mode_t mode;
+        gid_t group;
+    };
+
+    bool takesThePlaceOf(const std::string& path, std::optional<Kept>& kept) const;
     bool openNewFileBeside(const std::string& path);
+    bool handOn(const Kept& kept);
     void discard();
 
     const PosixCalls& m_calls;

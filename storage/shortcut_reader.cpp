@@ -81,17 +81,19 @@ bool asksToAttachFiles(std::string_view url)
 {
     if (schemeOf(url) != "mailto")
         return false;
-    const size_t query = url.find('?');
-    if (query == std::string_view::npos)
-        return false;
-    std::string_view rest = url.substr(query + 1);
-    while (!rest.empty()) {
-        const size_t end = std::min(rest.find('&'), rest.find(';'));
-        const std::string_view field = rest.substr(0, end);
-        const std::string key = percentDecodedLower(field.substr(0, field.find('=')));
-        if (key == "attach" || key == "attachment")
+    // Mail programs differ in how they split and decode a query, so the address is decoded whole
+    // first: a separator or an equals sign that appears only after decoding counts as well.
+    const std::string decoded = percentDecodedLower(url);
+    for (size_t at = decoded.find("attach"); at != std::string::npos; at = decoded.find("attach", at + 1)) {
+        const size_t before = decoded.find_last_not_of(" \t", at - 1);
+        if (before == std::string::npos || std::string_view("?&;").find(decoded[before]) == std::string_view::npos)
+            continue;
+        size_t after = at + 6;
+        if (decoded.compare(after, 4, "ment") == 0)
+            after += 4;
+        after = decoded.find_first_not_of(" \t", after);
+        if (after != std::string::npos && decoded[after] == '=')
             return true;
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     return false;
 }

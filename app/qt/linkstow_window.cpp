@@ -256,10 +256,20 @@ void TLinkStowF1::ButtonParseClick()
     MemoFilename->setWholeText(std::move(name));
 }
 
-void TLinkStowF1::ButtonSaveClick()
+// The file output is gone before any box shows: a failed save's new file must not outlive the
+// click while the box waits for the user.
+template<typename Save> auto TLinkStowF1::withNewFile(Save save)
 {
     const std::unique_ptr<FileOutput> file = makeFileOutput();
-    if (!quickSave(m_currentFolder, MemoFilename->wholeText(), MemoURL->wholeText(), saveTools(*file)))
+    return save(SaveTools { *m_clock, m_localeValues, *file });
+}
+
+void TLinkStowF1::ButtonSaveClick()
+{
+    const bool saved = withNewFile([this](const SaveTools& tools) {
+        return quickSave(m_currentFolder, MemoFilename->wholeText(), MemoURL->wholeText(), tools);
+    });
+    if (!saved)
         showSaveError(this);
 }
 
@@ -269,15 +279,13 @@ void TLinkStowF1::ButtonSaveInClick()
         = SaveInDialog->execute(saveInPresetName(MemoFilename->wholeText()), m_currentFolder);
     if (!chosen)
         return;
-    const std::unique_ptr<FileOutput> file = makeFileOutput();
-    const SaveInResult result = saveIn(*chosen, MemoURL->wholeText(), saveTools(*file));
+    const SaveInResult result
+        = withNewFile([this, &chosen](const SaveTools& tools) { return saveIn(*chosen, MemoURL->wholeText(), tools); });
     m_currentFolder = result.currentFolder;
     showCurrentFolder();
     if (!result.saved)
         showSaveError(this);
 }
-
-SaveTools TLinkStowF1::saveTools(FileOutput& file) { return { *m_clock, m_localeValues, file }; }
 
 void TLinkStowF1::AutomaticClick() { checkNameSide(Automatic); }
 void TLinkStowF1::BeforeClick() { checkNameSide(Before); }

@@ -18,7 +18,6 @@ namespace linkstow {
 
 class Clipboard;
 class Clock;
-class FileOutput;
 class MemoBox;
 struct SaveTools;
 class SaveDialog;
@@ -82,7 +81,7 @@ private:
     void showCurrentFolder();
     void checkNameSide(QAction* side);
     void reloadLocaleValues();
-    SaveTools saveTools(FileOutput& file);
+    template<typename Save> auto withNewFile(Save save);
     template<typename Handler> void guarded(Handler handler);
 
     std::unique_ptr<Clipboard> m_clipboard;

@@ -27,12 +27,20 @@ public:
             QFileDialog::accept();
             return;
         }
-        const QString path = pathOf(nameEdit->text());
-        if (QFileInfo(path).isDir()) {
-            setDirectory(path);
+        // A typed folder opens that folder, as in every save dialog; a text ending in '/' names
+        // only a folder.
+        const QString typedPath = absolutePathOf(nameEdit->text());
+        if (QFileInfo(typedPath).isDir()) {
+            setDirectory(typedPath);
             nameEdit->clear();
             return;
         }
+        if (nameEdit->text().endsWith(QLatin1Char('/'))) {
+            ask(QMessageBox::Warning, tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(typedPath)),
+                QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
+        const QString path = withDefaultSuffix(typedPath);
         if (!QFileInfo(path).absoluteDir().exists()) {
             ask(QMessageBox::Warning, tr("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(path)),
                 QMessageBox::Ok, QMessageBox::Ok);
@@ -45,12 +53,16 @@ public:
     }
 
 private:
-    QString pathOf(const QString& typed) const
+    QString absolutePathOf(const QString& typed) const
     {
         QString name = typed;
         if (name.startsWith(QLatin1String("~/")))
             name.replace(0, 1, QDir::homePath());
-        QString path = directory().absoluteFilePath(name);
+        return directory().absoluteFilePath(name);
+    }
+
+    QString withDefaultSuffix(QString path) const
+    {
         if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
             path += QLatin1Char('.') + defaultSuffix();
         return path;

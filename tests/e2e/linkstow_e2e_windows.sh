@@ -3,7 +3,8 @@
 # from another process (xclip), clicks and types with xdotool, and checks what the program left
 # on the clipboard and on disk: Find URL walking a passage, Quick Save's bytes, Save In through
 # the system's dialog, the error box, the settings file and Exit's code.
-#   usage: linkstow_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT
+#   usage: linkstow_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT [DPI]
+# With DPI (144 for 150 %), the prefix's screen has that many dots per inch while the suite runs.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,12 +18,22 @@ work=$(mktemp -d)
 failures=0
 app_pid=
 
+dpi=${3:-}
+desktop_key='HKCU\Control Panel\Desktop'
+
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     wait 2>/dev/null
+    [ -n "$dpi" ] && wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
+if [ -n "$dpi" ]; then
+    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || {
+        echo "could not set the screen's DPI"
+        exit 1
+    }
+fi
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -120,6 +131,19 @@ quick_save_and_check() {
     else
         fail "$what: no '$file' (the folder holds: $(ls "$(dirname "$file")"))"
     fi
+}
+
+# The walk's last press finds no address: the clipboard stays as it was, the URL box is emptied and
+# the name box holds the text, which Quick Save then shows.
+check_press_without_address() {
+    offer_clipboard 'Third' || return 1
+    click_find_url
+    sleep 0.5
+    [ "$(clipboard_text)" = Third ] && pass "Find URL on 'Third' leaves the clipboard as it was" ||
+        fail "Find URL on 'Third' changed the clipboard to '$(clipboard_text)'"
+    # Nothing shows when the press is done; offering the text again wakes a stalled read of it.
+    offer_clipboard 'Third'
+    quick_save_and_check "$work/out/Third.url" '' 'Quick Save after a press that found no address'
 }
 
 check_quick_save() {
@@ -220,6 +244,7 @@ check_exit() {
 
 start_program
 check_walkthrough
+check_press_without_address
 check_quick_save
 check_save_in
 check_error_box

@@ -7,49 +7,15 @@ set -uo pipefail
 
 program=$(readlink -f "$1")
 work=$(mktemp -d -t linkstowsavesXXXXXX) # no full stop: it would read as an address
-failures=0
-app_pid=
-xvfb_pid=
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-source "$(dirname "$0")/../../scripts/virtual-display.sh"
-
-start_program() {
-    mkdir -p "$work/bin" "$work/out"
-    cp "$program" "$work/bin/linkstow"
-    printf '[OPTIONS]\nNameLength=0\nDefaultFolder=%s\n' "$work/out" >"$work/bin/linkstow.ini"
-    LC_ALL=C LANG=C "$work/bin/linkstow" >"$work/program.log" 2>&1 &
-    app_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)
-    [ -n "$window" ] || { echo "no window appeared"; cat "$work/program.log"; exit 1; }
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-}
-
-click_at_design() {
-    local x y
-    read -r x y < <(awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
-        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }')
-    xdotool mousemove "$x" "$y" click 1
-}
+source "$(dirname "$0")/linux_session.sh"
 
 # Puts the text into the name box through the clipboard and Find URL.
 name_box() {
     printf '%s' "$1" | xclip -selection clipboard -i
     sleep 0.3
-    click_at_design 44 228
+    click_find_url
     sleep 0.3
 }
-click_quick_save() { click_at_design 156 228; }
 click_save_in() { click_at_design 268 228; }
 
 # The number of visible windows with the given title after up to two seconds.
@@ -169,7 +135,7 @@ check_save_in_with_quotes() {
 
 start_virtual_display "$work" || exit 1
 xvfb_pid=$virtual_display_pid
-start_program
+start_program "$(printf '[OPTIONS]\nNameLength=0\nDefaultFolder=%s\n' "$work/out")"
 check_saves_onto_special_names
 check_save_in_with_quotes
 

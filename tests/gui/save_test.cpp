@@ -281,6 +281,33 @@ private slots:
         QCOMPARE(m_realFolder, m_folder->path().toStdString());
     }
 
+    // A typed folder opens that folder, with or without its final slash; only a name is saved.
+    void theRealSaveDialogOpensATypedFolder()
+    {
+        QVERIFY(QDir(m_folder->path()).mkpath("sub/deeper"));
+        QString afterFolder;
+        QString afterSlashedFolder;
+        const ClosedBox box = saveInThroughTheRealDialog("x", [&](QFileDialog* dialog, QLineEdit* nameEdit) {
+            nameEdit->setText(path("sub"));
+            QMetaObject::invokeMethod(dialog, "accept");
+            afterFolder = dialog->directory().absolutePath();
+            nameEdit->setText("deeper/");
+            QMetaObject::invokeMethod(dialog, "accept");
+            afterSlashedFolder = dialog->directory().absolutePath();
+            nameEdit->setText("missing/");
+            QMetaObject::invokeMethod(dialog, "accept"); // warns, and stays open
+            nameEdit->setText("chosen");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QCOMPARE(afterFolder, path("sub"));
+        QCOMPARE(afterSlashedFolder, path("sub/deeper"));
+        QVERIFY(box.shown);
+        QVERIFY(!QFileInfo::exists(path("sub.url")));
+        QVERIFY(!QFileInfo::exists(path("sub/deeper/.url")));
+        QVERIFY(contents(path("sub/deeper/chosen.url")).startsWith(";Saved by Link Stow on "));
+        QCOMPARE(m_realFolder, path("sub/deeper").toStdString());
+    }
+
     void theRealSaveDialogShowsMarkupInNamesAsPlainText()
     {
         const QString oldName = "<u>old<hr>.url";

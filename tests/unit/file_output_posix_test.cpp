@@ -72,7 +72,15 @@ struct CuedCalls
     static const PosixCalls& calls()
     {
         static const PosixCalls cued {
-            systemPosixCalls().lstat,  systemPosixCalls().access, &open, &fchmod, &write, &fsync, &close, &rename,
+            systemPosixCalls().lstat,
+            systemPosixCalls().access,
+            &open,
+            &fchmod,
+            systemPosixCalls().fchown,
+            &write,
+            &fsync,
+            &close,
+            &rename,
             systemPosixCalls().unlink,
         };
         return cued;
@@ -138,6 +146,21 @@ TEST_F(FileOutputOnDisk, ReplacesAnExistingFileWholeAndKeepsItsPermissionBits)
     put("x.url", "old", fs::perms(06755));
     ASSERT_TRUE(save(at("x.url")));
     EXPECT_EQ(permsOf(at("x.url")), fs::perms(0755)) << "never set-user-ID or set-group-ID";
+}
+
+TEST_F(FileOutputOnDisk, ReplacedFileKeepsItsGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file a group of its choice";
+    put("x.url", "old", fs::perms(0664));
+    constexpr gid_t kTeam = 65534;
+    ASSERT_EQ(::chown(at("x.url").c_str(), static_cast<uid_t>(-1), kTeam), 0);
+    ASSERT_TRUE(save(at("x.url")));
+    struct stat status
+    {};
+    ASSERT_EQ(::stat(at("x.url").c_str(), &status), 0);
+    EXPECT_EQ(status.st_gid, kTeam);
+    EXPECT_EQ(status.st_mode & 0777, 0664u);
 }
 
 TEST_F(FileOutputOnDisk, NewFileGetsReadAndWriteLessTheUmask)

@@ -139,7 +139,8 @@ TEST_F(ShortcutOnDisk, RefusesMailThatAttachesFiles)
 {
     for (const char* url :
          { "mailto:a@example.org?attach=/etc/passwd", "MAILTO:a@example.org?subject=x&Attachment=~/.ssh/id_rsa",
-           "mailto:a@example.org?body=x;attach=a", "mailto:a@example.org?%61ttach=/etc/shadow" })
+           "mailto:a@example.org?body=x;attach=a", "mailto:a@example.org?%61ttach=/etc/shadow",
+           "mailto:a@example.org%3Fattach=/etc/passwd", "mailto:?to=a@example.org&attach%3D/etc/passwd" })
         EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::RefusedAttachment) << url;
     for (const char* url : { "mailto:a@example.org?subject=attach&body=attachment", "https://example.org/?attach=x" })
         EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::Open) << url;

@@ -4,11 +4,10 @@
 # Outside a CTest run (for example GoogleTest's discovery of the tests) it makes the prefix when
 # there is none and starts a wineserver that ends by itself a few seconds after the last program.
 set -euo pipefail
-root=$1
+root=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
 here=$(dirname "$0")
 source "$here/wine_env.sh"
-mkdir -p "$root"
 wine_env "$root"
 exec 9>"$root/run.lock"
 flock 9
