@@ -155,16 +155,14 @@ int TLinkStowF1::scaled(int designPixels) const { return scaleBy(designPixels, m
 
 void TLinkStowF1::buildFont()
 {
-    const HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+    const WindowDC dc(nullptr);
+    const int pixelsPerInch = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
     m_font.reset(CreateFontA(-MulDiv(8, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                              "MS Sans Serif"));
     if (!m_font)
         failed("Cannot create the font");
-    const WindowDC dc(nullptr);
+    // The layout scales with the height of the font's text, 13 pixels at 96 dots per inch.
     const SelectedFont selected(dc.get(), m_font.get());
     TEXTMETRICA metrics {};
     if (dc.get() != nullptr && GetTextMetricsA(dc.get(), &metrics) && metrics.tmHeight > 0)
@@ -412,11 +410,15 @@ void TLinkStowF1::ButtonParseClick()
     SetWindowTextA(MemoFilename, name.c_str());
 }
 
+// The file output goes before the error box, so that a failed save leaves nothing behind while
+// the box waits for the user.
 void TLinkStowF1::ButtonSaveClick()
 {
-    const std::unique_ptr<FileOutput> file = m_tools.makeFile();
-    const SaveTools tools { *m_tools.clock, m_localeValues, *file };
-    if (!quickSave(m_currentFolder, wholeText(MemoFilename), wholeText(MemoURL), tools))
+    std::unique_ptr<FileOutput> file = m_tools.makeFile();
+    const bool saved = quickSave(m_currentFolder, wholeText(MemoFilename), wholeText(MemoURL),
+                                 { *m_tools.clock, m_localeValues, *file });
+    file.reset();
+    if (!saved)
         m_tools.errorBoxes->showSaveError(handle());
 }
 
@@ -426,8 +428,9 @@ void TLinkStowF1::ButtonSaveInClick()
         = m_tools.saveDialog->execute(handle(), saveInPresetName(wholeText(MemoFilename)), m_currentFolder);
     if (!chosen)
         return;
-    const std::unique_ptr<FileOutput> file = m_tools.makeFile();
+    std::unique_ptr<FileOutput> file = m_tools.makeFile();
     const SaveInResult result = saveIn(*chosen, wholeText(MemoURL), { *m_tools.clock, m_localeValues, *file });
+    file.reset();
     m_currentFolder = result.currentFolder;
     showCurrentFolder();
     if (!result.saved)

@@ -1,3 +1,4 @@
+#include "file_output_win32.h"
 #include "window_harness.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,26 @@ TEST(Win32Saves, QuickSaveShowsTheErrorBoxWhereTheFileCannotBeMade)
     harness.press(w.ButtonSave);
     EXPECT_TRUE(harness.boxes->shown.empty());
     EXPECT_EQ(folder.content("Good.url"), kQuickSaved);
+}
+
+BOOL failingWrite(HANDLE, const void*, DWORD, DWORD*) { return FALSE; }
+
+// While the error box is up, nothing of the failed save is left in the folder.
+TEST(Win32Saves, AFailedSaveLeavesNothingWhileTheErrorBoxIsUp)
+{
+    ScratchFolder folder("linkstow-failing");
+    static const Win32Calls failing { failingWrite, systemWin32Calls().flushFileBuffers,
+                                      systemWin32Calls().moveFileEx };
+    WindowHarness harness(settingsWithFolder(folder.path()), nullptr,
+                          [] { return std::make_unique<Win32FileOutput>(failing); });
+    TLinkStowF1& w = *harness.window;
+    std::vector<size_t> filesWhileShown;
+    harness.boxes->whileShown = [&] { filesWhileShown.push_back(folder.count()); };
+    harness.type(w.MemoFilename, "News");
+    harness.press(w.ButtonSave);
+    harness.dialog->answer = folder.file("Picked.url");
+    harness.press(w.ButtonSaveIn);
+    EXPECT_EQ(filesWhileShown, (std::vector<size_t> { 0, 0 }));
 }
 
 TEST(Win32Saves, SaveInWritesWhereTheDialogSaysAndMovesTheCurrentFolder)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,10 +34,16 @@ public:
 class RecordedErrorBoxes final : public ErrorBoxes
 {
 public:
-    void showSaveError(HWND) override { shown.push_back(kSaveErrorText); }
+    void showSaveError(HWND) override
+    {
+        shown.push_back(kSaveErrorText);
+        if (whileShown)
+            whileShown();
+    }
     void showHandlerError(HWND, const std::string& message) override { shown.push_back(message + "."); }
 
     std::vector<std::string> shown;
+    std::function<void()> whileShown; // what the test looks at while a box would be up
 };
 
 inline std::string programFolder()
@@ -70,7 +77,8 @@ class WindowHarness
 {
 public:
     explicit WindowHarness(const std::optional<std::string>& settings = std::nullopt,
-                           std::unique_ptr<Clipboard> clipboard = nullptr)
+                           std::unique_ptr<Clipboard> clipboard = nullptr,
+                           std::function<std::unique_ptr<FileOutput>()> makeFile = nullptr)
     {
         writeSettings(settings);
         auto dialogOwned = std::make_unique<StandInSaveDialog>();
@@ -82,6 +90,7 @@ public:
         tools.saveDialog = std::move(dialogOwned);
         tools.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
         tools.errorBoxes = std::move(boxesOwned);
+        tools.makeFile = std::move(makeFile);
         window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(tools));
         window->show(SW_SHOWNORMAL);
         SetForegroundWindow(window->handle());
