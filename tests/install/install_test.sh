@@ -37,4 +37,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --help | grep -q '
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "no file gave exit code $status"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/linkstow-open" some.url 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "a file without a display gave exit code $status"
 echo "installed files are complete and valid"

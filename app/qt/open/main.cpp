@@ -54,6 +54,13 @@ Arguments readArguments(int argc, char* argv[])
     return arguments;
 }
 
+// Qt aborts a program that finds no display; this one keeps its exit codes instead.
+bool displayIsKnown()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -63,6 +70,10 @@ int main(int argc, char* argv[])
     if (arguments.exitNow >= 0)
         return arguments.exitNow;
 
+    if (!displayIsKnown()) {
+        std::fputs("linkstow-open: no display: the address would open in no browser\n", stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     linkstow::setUpOpener();
     linkstow::LinkOpener opener(linkstow::openWithDesktop, linkstow::showRefusalBox);
