@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 
 namespace linkstow {
@@ -24,6 +26,13 @@ public:
     void accept() override
     {
         auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // A folder picked in the list, and not a name being typed, is opened: the button reads
+        // "Open" then.
+        const QString pickedFolder = folderPickedInList();
+        if (!pickedFolder.isEmpty() && (nameEdit == nullptr || !nameEdit->hasFocus())) {
+            setDirectory(pickedFolder);
+            return;
+        }
         if (nameEdit == nullptr || nameEdit->text().isEmpty()) {
             QFileDialog::accept();
             return;
@@ -66,6 +75,18 @@ protected:
     }
 
 private:
+    QString folderPickedInList() const
+    {
+        const auto* list = findChild<QListView*>(QStringLiteral("listView"));
+        if (list == nullptr || list->selectionModel() == nullptr)
+            return {};
+        const QModelIndexList picked = list->selectionModel()->selectedRows();
+        if (picked.size() != 1)
+            return {};
+        const QString path = picked.first().data(QFileSystemModel::FilePathRole).toString();
+        return QFileInfo(path).isDir() ? path : QString();
+    }
+
     QString absolutePathOf(const QString& typed) const
     {
         QString name = typed;

@@ -25,7 +25,8 @@ start_program() {
     mkdir -p "$work/bin" "$work/out"
     cp "$program" "$work/bin/linkstow"
     printf '%s' "$1" >"$work/bin/linkstow.ini"
-    LC_ALL=C LANG=C "$work/bin/linkstow" >"$work/program.log" 2>&1 &
+    # Qt's save dialog keeps its history in the user's configuration: a folder of the run's own.
+    XDG_CONFIG_HOME="$work/config" LC_ALL=C LANG=C "$work/bin/linkstow" >"$work/program.log" 2>&1 &
     app_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)
     [ -n "$window" ] || { echo "no window appeared"; cat "$work/program.log"; exit 1; }

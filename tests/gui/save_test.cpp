@@ -288,6 +288,7 @@ private slots:
         QVERIFY(QDir(m_folder->path()).mkpath("sub/deeper"));
         QString afterFolder;
         QString afterSlashedFolder;
+        QString afterPickedFolder;
         const ClosedBox box = saveInThroughTheRealDialog("x", [&](QFileDialog* dialog, QLineEdit* nameEdit) {
             nameEdit->setText(path("sub"));
             QMetaObject::invokeMethod(dialog, "accept");
@@ -295,6 +296,12 @@ private slots:
             nameEdit->setText("deeper/");
             QMetaObject::invokeMethod(dialog, "accept");
             afterSlashedFolder = dialog->directory().absolutePath();
+            nameEdit->setText(m_folder->path());
+            QMetaObject::invokeMethod(dialog, "accept");
+            nameEdit->setText("kept");
+            pickInList(dialog, "sub"); // the button reads "Open" now, the name stays
+            QMetaObject::invokeMethod(dialog, "accept");
+            afterPickedFolder = dialog->directory().absolutePath();
             nameEdit->setText("missing/");
             QMetaObject::invokeMethod(dialog, "accept"); // warns, and stays open
             nameEdit->setText("chosen");
@@ -302,11 +309,13 @@ private slots:
         });
         QCOMPARE(afterFolder, path("sub"));
         QCOMPARE(afterSlashedFolder, path("sub/deeper"));
+        QCOMPARE(afterPickedFolder, path("sub"));
         QVERIFY(box.shown);
         QVERIFY(!QFileInfo::exists(path("sub.url")));
         QVERIFY(!QFileInfo::exists(path("sub/deeper/.url")));
-        QVERIFY(contents(path("sub/deeper/chosen.url")).startsWith(";Saved by Link Stow on "));
-        QCOMPARE(m_realFolder, path("sub/deeper").toStdString());
+        QVERIFY(!QFileInfo::exists(path("kept.url")));
+        QVERIFY(contents(path("sub/chosen.url")).startsWith(";Saved by Link Stow on "));
+        QCOMPARE(m_realFolder, path("sub").toStdString());
     }
 
     void theRealSaveDialogShowsMarkupInNamesAsPlainText()
@@ -331,14 +340,7 @@ private slots:
 
         // Qt's own question before it deletes a file of the list shows the name as it is, too.
         const ClosedBox deleteQuestion = saveInThroughTheRealDialog("x", [&](QFileDialog* dialog, QLineEdit*) {
-            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-            QTRY_VERIFY(list != nullptr && list->model()->rowCount(list->rootIndex()) > 0);
-            const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
-                                                               Qt::DisplayRole, oldName, 1, Qt::MatchExactly);
-            QVERIFY(!found.isEmpty());
-            list->setCurrentIndex(found.first());
-            list->selectionModel()->select(found.first(),
-                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            pickInList(dialog, oldName);
             // As the list's context menu does for a file the user may delete.
             auto* deleteAction = dialog->findChild<QAction*>(QStringLiteral("qt_delete_action"));
             QVERIFY(deleteAction != nullptr);
@@ -354,6 +356,26 @@ private slots:
     }
 
 private:
+    // Picks an entry of the dialog's list as a click does: selected, the focus away from the name.
+    static void pickInList(QFileDialog* dialog, const QString& name)
+    {
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list != nullptr);
+        QModelIndexList found;
+        QTRY_VERIFY((found = list->model()->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, name,
+                                                  1, Qt::MatchExactly))
+                        .size()
+                    == 1);
+        // The list and the detail view share one selection; the one on show takes the focus.
+        QAbstractItemView* shown = list;
+        if (auto* details = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView")); !list->isVisible())
+            shown = details;
+        shown->setFocus();
+        QTRY_VERIFY(shown->hasFocus());
+        list->setCurrentIndex(found.first());
+        list->selectionModel()->select(found.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     // Runs Save In on a window with Qt's own dialog; `inDialog` acts in the dialog once it shows,
     // which is then cancelled if still open. Gives the last message box closed on the way.
     ClosedBox saveInThroughTheRealDialog(const std::string& nameBox,
