@@ -26,9 +26,10 @@ constexpr uint32_t kPieceWords = 256 * 1024;
 // a string grown by doubling copies and faults in the text twice over. So address space is
 // reserved for a text this long; only the pages the text fills are ever backed by memory.
 constexpr size_t kIncrementalReserve = size_t { 256 } << 20;
-// An owner that never stops sending pieces (a clipboard bridge stuck in a loop) must not hold the
-// window or fill the memory: a text longer than this is given up and read as no text.
-constexpr size_t kIncrementalLimit = size_t { 1 } << 30;
+// An owner that never stops sending pieces (a clipboard bridge stuck in a loop), or that makes one
+// property ever larger, must not hold the window or fill the memory: a text longer than this is
+// given up and read as no text.
+constexpr size_t kTextLimit = size_t { 1 } << 30;
 
 template<typename T> struct Freed
 {
@@ -163,6 +164,8 @@ std::string X11ClipboardReader::readProperty()
             std::memcpy(&bytes, xcb_get_property_value(hint.get()), sizeof bytes);
         return readIncrementally(bytes);
     }
+    if (size->bytes_after > kTextLimit)
+        return {};
     std::string text;
     reserveFor(text, size->bytes_after);
     for (uint32_t offsetWords = 0;; offsetWords += kPieceWords) {
@@ -198,7 +201,7 @@ std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
             continue;
         if (xcb_get_property_value_length(piece.get()) == 0)
             return text;
-        if (text.size() + static_cast<size_t>(xcb_get_property_value_length(piece.get())) > kIncrementalLimit)
+        if (text.size() + static_cast<size_t>(xcb_get_property_value_length(piece.get())) > kTextLimit)
             return {};
         append(text, *piece);
         deadline = Clock::now() + kAnswerTimeout;
