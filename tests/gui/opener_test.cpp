@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 namespace linkstow {
 
@@ -43,6 +44,14 @@ private:
     {
         return shortcut(name, ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=" + url + "\r\n");
     }
+    // The paths as a command line gives them.
+    static std::vector<std::string> bytesOf(const QStringList& paths)
+    {
+        std::vector<std::string> bytes;
+        for (const QString& path : paths)
+            bytes.push_back(QFile::encodeName(path).toStdString());
+        return bytes;
+    }
 
 private slots:
     void init()
@@ -51,10 +60,20 @@ private slots:
         m_refusals.clear();
     }
 
+    // Quick Save keeps the bytes of a name that is not UTF-8 (a Latin-1 title): its file opens too.
+    void opensAFileWhoseNameIsNotUtf8()
+    {
+        const std::string name = m_folder.path().toStdString() + "/Caf\xE9.url";
+        std::ofstream(name, std::ios::binary) << "[InternetShortcut]\r\nURL=https://latin1.example/\r\n";
+        QCOMPARE(opener().openFiles({ name }), 0);
+        QCOMPARE(m_opened.value(0), QUrl(QStringLiteral("https://latin1.example/")));
+        QVERIFY(m_refusals.isEmpty());
+    }
+
     void handsOnExactlyTheAddress()
     {
         const QByteArray address = "https://example.org/reports/2026.html?year=2026&part=a%20b#minutes";
-        QCOMPARE(opener().openFiles({ withUrl(QStringLiteral("report.url"), address) }), 0);
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("report.url"), address) })), 0);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toEncoded(), address);
         QVERIFY(m_refusals.isEmpty());
@@ -77,7 +96,7 @@ private slots:
         QFETCH(QByteArray, url);
         QFETCH(QString, named);
         const QString path = withUrl(QStringLiteral("link.url"), url);
-        QCOMPARE(opener().openFiles({ path }), 1);
+        QCOMPARE(opener().openFiles(bytesOf({ path })), 1);
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_refusals.size(), 1);
         QVERIFY2(m_refusals.first().contains(named), qPrintable(m_refusals.first()));
@@ -97,7 +116,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, named);
         const QString path = shortcut(QStringLiteral("odd.url"), content);
-        QCOMPARE(opener().openFiles({ path }), 1);
+        QCOMPARE(opener().openFiles(bytesOf({ path })), 1);
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_refusals.size(), 1);
         QVERIFY2(m_refusals.first().contains(named) && m_refusals.first().contains(path),
@@ -107,7 +126,7 @@ private slots:
     void refusesWhatCannotBeRead()
     {
         const QString missing = m_folder.filePath(QStringLiteral("missing.url"));
-        QCOMPARE(opener().openFiles({ missing, m_folder.path() }), 1);
+        QCOMPARE(opener().openFiles(bytesOf({ missing, m_folder.path() })), 1);
         QCOMPARE(m_refusals.size(), 2);
         QVERIFY(m_refusals.at(0).contains(QStringLiteral("cannot be read")) && m_refusals.at(0).contains(missing));
     }
@@ -116,7 +135,7 @@ private slots:
     {
         const QString bad = withUrl(QStringLiteral("bad.url"), "file:///etc/passwd");
         const QString good = withUrl(QStringLiteral("good.url"), "mailto:someone@example.org");
-        QCOMPARE(opener().openFiles({ bad, good }), 1);
+        QCOMPARE(opener().openFiles(bytesOf({ bad, good })), 1);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toEncoded(), QByteArray("mailto:someone@example.org"));
         QCOMPARE(m_refusals.size(), 1);
@@ -126,7 +145,7 @@ private slots:
     {
         LinkOpener failing([](const QUrl&) { return false; },
                            [this](const QString& message) { m_refusals.append(message); });
-        QCOMPARE(failing.openFiles({ withUrl(QStringLiteral("a.url"), "https://example.org/") }), 1);
+        QCOMPARE(failing.openFiles(bytesOf({ withUrl(QStringLiteral("a.url"), "https://example.org/") })), 1);
         QCOMPARE(m_refusals.size(), 1);
         QVERIFY(m_refusals.first().contains(QStringLiteral("No program could open")));
     }

@@ -46,29 +46,30 @@ LinkOpener::LinkOpener(OpenUrl openUrl, Refuse refuse)
     , m_refuse(std::move(refuse))
 {}
 
-bool LinkOpener::openFile(const QString& path)
+bool LinkOpener::openFile(const std::string& path)
 {
-    ShortcutAddress address = readShortcutFile(QFile::encodeName(path).toStdString());
+    ShortcutAddress address = readShortcutFile(path);
+    const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
     if (address.verdict == ShortcutVerdict::Open) {
         const QUrl url(QString::fromUtf8(address.url.data(), static_cast<qsizetype>(address.url.size())),
                        QUrl::TolerantMode);
         // Checked again as Qt parsed it: only that form is handed on.
         if (!url.isValid() || !isOpenableScheme(url.scheme().toStdString())) {
-            m_refuse(
-                QStringLiteral("The address in %1 is not a valid address, so it was not opened.").arg(quoted(path)));
+            m_refuse(QStringLiteral("The address in %1 is not a valid address, so it was not opened.")
+                         .arg(quoted(shownPath)));
             return false;
         }
         if (m_openUrl(url))
             return true;
     }
-    m_refuse(refusalText(address, path));
+    m_refuse(refusalText(address, shownPath));
     return false;
 }
 
-int LinkOpener::openFiles(const QStringList& paths)
+int LinkOpener::openFiles(const std::vector<std::string>& paths)
 {
     bool allOpened = true;
-    for (const QString& path : paths)
+    for (const std::string& path : paths)
         allOpened = openFile(path) && allOpened;
     return allOpened ? 0 : 1;
 }

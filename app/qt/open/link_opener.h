@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -18,10 +20,11 @@ public:
 
     LinkOpener(OpenUrl openUrl, Refuse refuse);
 
-    // True when the file's address was handed on; otherwise the refusal has been told.
-    bool openFile(const QString& path);
+    // True when the file's address was handed on; otherwise the refusal has been told. Paths are
+    // the bytes of the command line: a name that is not valid UTF-8 is still the file's name.
+    bool openFile(const std::string& path);
     // 0 when every file's address was handed on, 1 otherwise.
-    int openFiles(const QStringList& paths);
+    int openFiles(const std::vector<std::string>& paths);
 
 private:
     OpenUrl m_openUrl;

@@ -3,10 +3,11 @@
 #include "link_opener.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr const char* kUsage = "Usage: linkstow-open FILE...\n"
 
 struct Arguments
 {
-    QStringList files;
+    std::vector<std::string> files; // as given: a name need not be valid UTF-8
     int exitNow = -1; // 0 or 2 when the command line is answered without opening anything
 };
 
@@ -44,10 +45,10 @@ Arguments readArguments(int argc, char* argv[])
             arguments.exitNow = 2;
             return arguments;
         } else {
-            arguments.files.append(QFile::decodeName(argument));
+            arguments.files.emplace_back(argument);
         }
     }
-    if (arguments.files.isEmpty()) {
+    if (arguments.files.empty()) {
         std::fputs(kUsage, stderr);
         arguments.exitNow = 2;
     }
