@@ -2,10 +2,11 @@
 # Starts the built program in its own virtual X server with a settings file beside it, owns the
 # clipboard from other processes (xclip), clicks the buttons with xdotool and checks what the
 # program left on the clipboard and on disk.
-#   usage: linkstow_e2e.sh PATH_TO_LINKSTOW
+#   usage: linkstow_e2e.sh PATH_TO_LINKSTOW PATH_TO_SINGLE_TARGET_OWNER
 set -uo pipefail
 
 program=$(readlink -f "$1")
+single_target_owner=$(readlink -f "$2")
 work=$(mktemp -d)
 source "$(dirname "$0")/linux_session.sh"
 
@@ -85,14 +86,21 @@ check_quick_save() {
 
 # Bytes that are not UTF-8 (Latin-1, a cut-off sequence) come back unchanged from either UTF-8
 # form an owner may offer, and Quick Save writes what Find URL found.
+# Offers the text on the clipboard in that one form and refuses every other, as some programs do
+# (xclip would answer any target with its bytes).
+offer_only() {
+    local ready
+    coproc owner { exec "$single_target_owner" "$1" "$2"; }
+    read -r -t 5 ready <&"${owner[0]}" || fail "the clipboard owner for $1 did not start"
+}
+
 check_bytes_kept() {
     local passage=$'Caf\xe9 cr\xe8me ftp://h.example/\xe9t\xe9 r\xe9sum\xe9 \xe2\x82'
     local file="$work/out/"$'Caf\xe9 cr\xe8me.url' target lines expected
     expected=$(printf '[InternetShortcut]\r\nURL=ftp://h.example/\xe9t\xe9\r\n' | od -An -tx1)
     for target in UTF8_STRING 'text/plain;charset=utf-8'; do
         rm -f "$file"
-        printf '%s' "$passage" | xclip -selection clipboard -t "$target" -i
-        sleep 0.2
+        offer_only "$target" "$passage"
         click_find_url
         expect_clipboard $'r\xe9sum\xe9 \xe2\x82' "Find URL leaves bytes that are not UTF-8 as they were ($target)"
         click_quick_save
