@@ -26,17 +26,8 @@ expect_clipboard() {
 }
 
 check_walkthrough() {
-    local -a rows=(
-        'First ftp://a.b/x Second ftp://c.d/y Third|Second ftp://c.d/y Third'
-        'Second ftp://c.d/y Third|Third'
-        'see a.b now|now'
-        'ftp://a.b/x  more| more'
-        '(see ftp://a.b/c) ok| ok'
-        "<a href='ftp://a.b/'>T</a>|T</a>"
-        'Title ftp://a.b/x|'
-    )
     local row
-    for row in "${rows[@]}"; do
+    for row in "${walkthrough_rows[@]}"; do
         set_clipboard "${row%%|*}"
         click_find_url
         expect_clipboard "${row#*|}" "Find URL on '${row%%|*}'"
@@ -44,14 +35,6 @@ check_walkthrough() {
     set_clipboard $'Some title\r\nftp://a.b/c\r\nnext line'
     click_find_url
     expect_clipboard ' next line' 'Find URL turns line breaks into blanks'
-}
-
-wait_for_file() {
-    for _ in $(seq 50); do
-        [ -f "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 check_quick_save() {
@@ -112,23 +95,6 @@ check_bytes_kept() {
         [ "$lines" = "$expected" ] && pass "Quick Save writes the bytes found ($target)" \
             || fail "Quick Save of bytes that are not UTF-8 ($target): $lines"
     done
-}
-
-check_exit() {
-    click_exit
-    local code
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        fail "Exit did not end the program"
-        return
-    fi
-    wait "$app_pid"
-    code=$?
-    app_pid=
-    [ "$code" = 0 ] && pass "Exit ends with code 0" || fail "Exit ended with code $code"
 }
 
 start_virtual_display "$work" || exit 1

@@ -64,31 +64,12 @@ press_find_url() {
 }
 
 check_walkthrough() {
-    local -a rows=(
-        'First ftp://a.b/x Second ftp://c.d/y Third|Second ftp://c.d/y Third'
-        'Second ftp://c.d/y Third|Third'
-        'see a.b now|now'
-        'ftp://a.b/x  more| more'
-        '(see ftp://a.b/c) ok| ok'
-        'See ftp://a.b/c, and more|and more'
-        "<a href='ftp://a.b/'>T</a>|T</a>"
-        'Title ftp://a.b/x|'
-        'x é.b y|y'
-    )
     local row
-    for row in "${rows[@]}"; do
+    for row in "${walkthrough_rows[@]}"; do
         press_find_url "${row%%|*}" "${row#*|}" "Find URL on '${row%%|*}'"
     done
     press_find_url $'Some title\r\nftp://a.b/c\r\nnext line' ' next line' 'Find URL turns CR LF into blanks'
     press_find_url $'Some title\nftp://a.b/c\nnext line' ' next line' 'Find URL turns a lone LF into blanks'
-}
-
-wait_for_file() {
-    for _ in $(seq 100); do
-        [ -f "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 # The header's date and time as the en-US locale writes them (M/d/yyyy h:mm:ss tt), the time
@@ -223,23 +204,6 @@ check_devices_untouched() {
     local written
     written=$(find "$WINEPREFIX/../devices" -type f -size +0 2>/dev/null | tr '\n' ' ')
     [ -z "$written" ] && pass "nothing reached the COM and LPT devices" || fail "bytes reached $written"
-}
-
-check_exit() {
-    click_exit
-    local code
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        fail "Exit did not end the program"
-        return
-    fi
-    wait "$app_pid"
-    code=$?
-    app_pid=
-    [ "$code" = 0 ] && pass "Exit ends with code 0" || fail "Exit ended with code $code"
 }
 
 start_program

@@ -1,6 +1,5 @@
 # Shared by the end-to-end scripts of the Linux program: the work folder and its cleanup, the
-# check counters, the program started in the virtual X server with a settings file beside it,
-# and clicks on the designed places of its controls.
+# check counters, and the program started in the virtual X server with a settings file beside it.
 #   source it after setting program (the built program) and work (an empty folder).
 
 failures=0
@@ -33,13 +32,4 @@ start_program() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
-# Clicks a control given by its designed centre, scaled as the window scales its layout.
-click_at_design() {
-    local x y
-    read -r x y < <(awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
-        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }')
-    xdotool mousemove "$x" "$y" click 1
-}
-click_find_url() { click_at_design 44 228; }
-click_quick_save() { click_at_design 156 228; }
-click_exit() { click_at_design 380 228; }
+source "$(dirname "${BASH_SOURCE[0]}")/window_driving.sh"

@@ -16,7 +16,6 @@ name_box() {
     click_find_url
     sleep 0.3
 }
-click_save_in() { click_at_design 268 228; }
 
 # The number of visible windows with the given title after up to two seconds.
 windows_named() {

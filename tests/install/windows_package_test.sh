@@ -45,17 +45,10 @@ echo "imports: $(echo $dlls)"
 
 if start_windows_program "$work/unpacked/$folder/linkstow.exe" "$work/program.log"; then
     xdotool windowactivate --sync "$window" key alt+F4
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
+    if ! wait_for_program_end; then
         fail "closing the window did not end the unpacked program"
     else
-        wait "$app_pid"
-        code=$?
-        app_pid=
-        [ "$code" = 0 ] || fail "the unpacked program ended with code $code when its window was closed"
+        [ "$end_code" = 0 ] || fail "the unpacked program ended with code $end_code when its window was closed"
     fi
 else
     fail "the unpacked program showed no window"

@@ -70,18 +70,7 @@ window_geometry() {
     HEIGHT=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
 
-# Clicks a control given by its designed centre in the client area. The X window holds the menu
-# bar above the client area, so the client area is measured from the window's bottom edge.
-click_at_design() {
-    local x y
-    read -r x y < <(awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
-        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }')
-    xdotool mousemove "$x" "$y" click 1
-}
-click_find_url() { click_at_design 44 228; }
-click_quick_save() { click_at_design 156 228; }
-click_save_in() { click_at_design 268 228; }
-click_exit() { click_at_design 380 228; }
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/window_driving.sh"
 
 # Waits for a visible window whose title is exactly TITLE and prints its id.
 await_window() {
