@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what the desktop reads from it.
-#   usage: install_test.sh BUILD_DIR
+#   usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
+version=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -30,10 +31,20 @@ for page in linkstow linkstow-open; do
     [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 
+# The documents name the version the programs were built as: the newest release comes first.
+for page in linkstow linkstow-open; do
+    [[ "$(zcat "$prefix/share/man/man1/$page.1.gz" | sed -n 1p)" == *"\"LinkStow $version\""* ]] ||
+        fail "$page.1 does not name version $version"
+done
+[[ "$(zcat "$prefix/share/doc/linkstow/changelog.gz" | sed -n 1p)" == "linkstow ($version) "* ]] ||
+    fail "the changelog does not begin with version $version"
+[[ "$(grep -m 1 '<release ' "$prefix/share/metainfo/org.linkstow.LinkStow.metainfo.xml")" == *"version=\"$version\""* ]] ||
+    fail "the metainfo's newest release is not $version"
+
 # The opener answers its command line without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --help | grep -q '^Usage: linkstow-open FILE' ||
     fail "--help"
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --version)" = "linkstow-open 1.0.0" ] || fail "--version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --version)" = "linkstow-open $version" ] || fail "--version"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "no file gave exit code $status"

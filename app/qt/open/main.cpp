@@ -1,6 +1,7 @@
 // linkstow-open FILE...: opens the web or mail address of each Internet Shortcut file.
 #include "application.h"
 #include "link_opener.h"
+#include "linkstow_version.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -37,7 +38,7 @@ Arguments readArguments(int argc, char* argv[])
             arguments.exitNow = 0;
             return arguments;
         } else if (!optionsEnded && std::strcmp(argument, "--version") == 0) {
-            std::printf("linkstow-open %s\n", LINKSTOW_VERSION);
+            std::printf("linkstow-open %s\n", LINKSTOW_VERSION_TEXT);
             arguments.exitNow = 0;
             return arguments;
         } else if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
