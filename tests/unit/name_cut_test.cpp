@@ -1,4 +1,4 @@
-// The name box cut on a system whose narrow encoding is UTF-8.
+// The name box cut: text is UTF-8 on every system.
 #include "fake_clipboard.h"
 #include "link_finder.h"
 

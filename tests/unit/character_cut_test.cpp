@@ -1,4 +1,4 @@
-// The cut on a system whose narrow encoding is UTF-8.
+// The cut: text is UTF-8 on every system.
 #include "character_cut.h"
 
 #include <gtest/gtest.h>
