@@ -45,6 +45,11 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --help | grep -q '^Usage: linkstow-open FILE' ||
     fail "--help"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" --version)" = "linkstow-open $version" ] || fail "--version"
+for option in --help --version; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" $option >/dev/full || status=$?
+    [ "$status" -eq 1 ] || fail "$option into a full disk gave exit code $status"
+done
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/linkstow-open" 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "no file gave exit code $status"

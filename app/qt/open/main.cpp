@@ -22,8 +22,11 @@ constexpr const char* kUsage = "Usage: linkstow-open FILE...\n"
 struct Arguments
 {
     std::vector<std::string> files; // as given: a name need not be valid UTF-8
-    int exitNow = -1; // 0 or 2 when the command line is answered without opening anything
+    int exitNow = -1; // 0, 1 or 2 when the command line is answered without opening anything
 };
+
+// An answer that standard output cannot take (a full disk, a closed pipe) is not given: exit code 1.
+int answered(int written) { return written >= 0 && std::fflush(stdout) == 0 ? 0 : 1; }
 
 Arguments readArguments(int argc, char* argv[])
 {
@@ -34,15 +37,13 @@ Arguments readArguments(int argc, char* argv[])
         if (!optionsEnded && std::strcmp(argument, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && std::strcmp(argument, "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            arguments.exitNow = 0;
+            arguments.exitNow = answered(std::fputs(kUsage, stdout));
             return arguments;
         } else if (!optionsEnded && std::strcmp(argument, "--version") == 0) {
-            std::printf("linkstow-open %s\n", LINKSTOW_VERSION_TEXT);
-            arguments.exitNow = 0;
+            arguments.exitNow = answered(std::printf("linkstow-open %s\n", LINKSTOW_VERSION_TEXT));
             return arguments;
         } else if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
-            std::fprintf(stderr, "linkstow-open: unknown option %s\n%s", argument, kUsage);
+            static_cast<void>(std::fprintf(stderr, "linkstow-open: unknown option %s\n%s", argument, kUsage));
             arguments.exitNow = 2;
             return arguments;
         } else {
@@ -50,7 +51,7 @@ Arguments readArguments(int argc, char* argv[])
         }
     }
     if (arguments.files.empty()) {
-        std::fputs(kUsage, stderr);
+        static_cast<void>(std::fputs(kUsage, stderr));
         arguments.exitNow = 2;
     }
     return arguments;
@@ -73,7 +74,7 @@ int main(int argc, char* argv[])
         return arguments.exitNow;
 
     if (!displayIsKnown()) {
-        std::fputs("linkstow-open: no display: the address would open in no browser\n", stderr);
+        static_cast<void>(std::fputs("linkstow-open: no display: the address would open in no browser\n", stderr));
         return 1;
     }
     QApplication application(argc, argv);
