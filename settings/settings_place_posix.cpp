@@ -1,4 +1,4 @@
-#include "settings_place_linux.h"
+#include "settings_place_posix.h"
 
 #include "settings_place.h"
 

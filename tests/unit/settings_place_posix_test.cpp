@@ -1,7 +1,7 @@
 #include "ordinary_user.h"
 #include "settings_file_fixture.h"
 #include "settings_place.h"
-#include "settings_place_linux.h"
+#include "settings_place_posix.h"
 
 #include <cstdlib>
 

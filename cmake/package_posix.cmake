@@ -1,3 +1,6 @@
+# The package holds what the install rules put in place.
+include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
+
 # A Debian package: cpack -G DEB in the build folder. The library dependencies are found by
 # dpkg-shlibdeps; Qt's X11 platform plugin is loaded at run time, so it is named here, and the
 # Wayland plugin is recommended: without it Qt falls back to XWayland.
