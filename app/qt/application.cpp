@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "linkstow_version.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
@@ -9,6 +11,7 @@ namespace linkstow {
 void setUpApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
@@ -17,6 +20,7 @@ void setUpApplication()
 void setUpOpener()
 {
     QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow.Open"));
     QGuiApplication::setWindowIcon(programIcon());
 }

@@ -59,6 +59,8 @@ public:
         if (standsThere(path) && !replaceConfirmed(path))
             return;
         m_chosenPath = path;
+        // Past QFileDialog::accept(), which would read the typed text again as a list of names and
+        // ask its own overwrite question: the path is settled, the dialog only closes.
         QDialog::accept();
     }
 

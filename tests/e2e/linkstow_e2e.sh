@@ -97,9 +97,19 @@ check_bytes_kept() {
     done
 }
 
+# The desktop matches the window to its launcher by the class of WM_CLASS.
+check_window_class() {
+    local entry wm_class
+    entry=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../data/org.linkstow.LinkStow.desktop")
+    wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+    [ -n "$entry" ] && [ "$wm_class" = "$entry" ] && pass "WM_CLASS names the desktop entry's class $entry" ||
+        fail "WM_CLASS class is '$wm_class', the desktop entry's StartupWMClass '$entry'"
+}
+
 start_virtual_display "$work" || exit 1
 xvfb_pid=$virtual_display_pid
 start_program "$(printf '[OPTIONS]\r\nNameLength=30\r\nDefaultFolder=%s/\r\n' "$work/out")"
+check_window_class
 check_walkthrough
 check_quick_save
 check_bytes_kept

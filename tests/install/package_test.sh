@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks its fields, its contents and what lintian says of it.
-#   usage: package_test.sh BUILD_DIR
+#   usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(readlink -f "$1")
+version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$out"/linkstow_*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
