@@ -1,4 +1,5 @@
 #include "regular_file.h"
+#include "unicode_text.h"
 
 #include <array>
 #include <fcntl.h>
@@ -6,19 +7,10 @@
 #include <istream>
 #include <streambuf>
 #include <sys/stat.h>
-#include <windows.h>
 
 namespace linkstow {
 
 namespace {
-
-std::wstring wide(const std::string& text)
-{
-    const int size = static_cast<int>(text.size());
-    std::wstring result(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), static_cast<int>(result.size()));
-    return result;
-}
 
 // Reads a descriptor in pieces, so that a reader's memory stays small whatever the file's size.
 class DescriptorBuffer final : public std::streambuf
@@ -69,7 +61,7 @@ private:
 // A device name (NUL, CON, COM1) opens the device; the descriptor then tells it from a disk file.
 bool readRegularFile(const std::string& path, const std::function<void(std::istream& in)>& read)
 {
-    const Descriptor file(_wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+    const Descriptor file(_wopen(unicode::toUtf16<wchar_t>(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
     struct _stat64 status
     {};
     if (file.get() < 0 || _fstat64(file.get(), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
