@@ -19,9 +19,12 @@ CommandLine answered(int exitCode)
     return commandLine;
 }
 
+// An answer that standard output cannot take (a full disk, a closed pipe) has not been given.
+CommandLine written(int printed) { return answered(printed >= 0 && std::fflush(stdout) == 0 ? 0 : 1); }
+
 CommandLine wrong(const CommandLineHelp& help, const char* what, const char* argument)
 {
-    std::fprintf(stderr, "%s: %s %s\n%s", help.program, what, argument, help.usage);
+    static_cast<void>(std::fprintf(stderr, "%s: %s %s\n%s", help.program, what, argument, help.usage));
     return answered(2);
 }
 
@@ -37,11 +40,9 @@ CommandLine readCommandLine(const CommandLineHelp& help, int argc, char* argv[])
         if (option && std::strcmp(argument, "--") == 0) {
             optionsEnded = true;
         } else if (option && std::strcmp(argument, "--help") == 0) {
-            std::fputs(help.usage, stdout);
-            return answered(0);
+            return written(std::fputs(help.usage, stdout));
         } else if (option && std::strcmp(argument, "--version") == 0) {
-            std::printf("%s %s\n", help.program, LINKSTOW_VERSION_TEXT);
-            return answered(0);
+            return written(std::printf("%s %s\n", help.program, LINKSTOW_VERSION_TEXT));
         } else if (option) {
             return wrong(help, "unknown option", argument);
         } else if (!help.takesFiles) {
@@ -51,7 +52,7 @@ CommandLine readCommandLine(const CommandLineHelp& help, int argc, char* argv[])
         }
     }
     if (help.takesFiles && commandLine.files.empty()) {
-        std::fputs(help.usage, stderr);
+        static_cast<void>(std::fputs(help.usage, stderr));
         return answered(2);
     }
     return commandLine;
@@ -80,8 +81,8 @@ StartWatch* startWatch = nullptr;
 void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(startWatch->noDisplayLine.c_str(), stderr);
-        std::fflush(stderr);
+        static_cast<void>(std::fputs(startWatch->noDisplayLine.c_str(), stderr));
+        static_cast<void>(std::fflush(stderr));
         std::_Exit(1);
     }
     const std::lock_guard<std::mutex> hold(startWatch->lock);

@@ -21,7 +21,8 @@ struct CommandLine
 {
     std::vector<std::string> files; // as given: a name need not be valid UTF-8
     // Set when the command line has been answered and the program ends: 0 after --help and
-    // --version, 2 after an unknown option or a wrong number of files.
+    // --version, 1 when standard output could not take them, 2 after an unknown option or a
+    // wrong number of files.
     std::optional<int> exitCode;
 };
 

@@ -46,14 +46,12 @@ public:
             return;
         }
         if (nameEdit->text().endsWith(QLatin1Char('/'))) {
-            ask(QMessageBox::Warning, tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(typedPath)),
-                QMessageBox::Ok, QMessageBox::Ok);
+            warnOfMissingFolder(typedPath);
             return;
         }
         const QString path = withDefaultSuffix(typedPath);
         if (!QFileInfo(path).absoluteDir().exists()) {
-            ask(QMessageBox::Warning, tr("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(path)),
-                QMessageBox::Ok, QMessageBox::Ok);
+            warnOfMissingFolder(QFileInfo(path).absolutePath());
             return;
         }
         if (standsThere(path) && !replaceConfirmed(path))
@@ -105,6 +103,15 @@ private:
     }
 
     static bool standsThere(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+    // In the words of Qt's own dialog, which its translations know.
+    void warnOfMissingFolder(const QString& folder)
+    {
+        ask(QMessageBox::Warning,
+            tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                .arg(QDir::toNativeSeparators(folder)),
+            QMessageBox::Ok, QMessageBox::Ok);
+    }
 
     bool replaceConfirmed(const QString& path)
     {

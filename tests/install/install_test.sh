@@ -71,6 +71,14 @@ for row in "${command_line_rows[@]}"; do
     fi
     [ "$(wc -l <"$prefix/err")" -eq "$error_lines" ] || fail "$program $arguments told: $(cat "$prefix/err")"
 done
+# Help and version that standard output cannot take are not answered.
+for program in linkstow linkstow-open; do
+    for option in --help --version; do
+        status=0
+        "${no_display[@]}" "$prefix/bin/$program" $option >/dev/full || status=$?
+        [ "$status" -eq 1 ] || fail "$program $option into a full disk: exit code $status"
+    done
+done
 # A display that no server answers is no display either.
 status=0
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:999 "$prefix/bin/linkstow" 2>"$prefix/err" || status=$?
