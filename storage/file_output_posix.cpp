@@ -1,5 +1,7 @@
 #include "file_output_posix.h"
 
+#include "folder_part.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -118,8 +120,8 @@ bool PosixFileOutput::handOn(const Kept& kept)
 
 bool PosixFileOutput::openNewFileBeside(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    m_folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string folder = folderPart(path);
+    m_folder = folder.empty() ? std::string("./") : folder;
     m_fd = retryingInterrupts([&] { return m_calls.open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
     if (m_fd >= 0)
         return true;
