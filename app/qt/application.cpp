@@ -1,5 +1,8 @@
 #include "application.h"
 
+#include "design.h"
+#include "qt_text.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
@@ -8,7 +11,7 @@ namespace linkstow {
 
 void setUpApplication()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
+    QGuiApplication::setApplicationName(qtText(design::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
@@ -16,7 +19,7 @@ void setUpApplication()
 
 void setUpOpener()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
+    QGuiApplication::setApplicationName(qtText(design::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow.Open"));
     QGuiApplication::setWindowIcon(programIcon());
 }
