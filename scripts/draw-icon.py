@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a yellow floppy disk with a heart on its label: the 32 x 32,
 16-colour XPM of the window, the same pixels as the SVG of the desktop's icon theme, and the
-theme's PNGs, each drawn afresh at its size from the same shapes, so that every outline stays
-at least one pixel wide. Run from the repository root."""
+theme's PNGs, and the Windows program's MAINICON (app/win32/icons/mainicon.ico: the 32 x 32
+16-colour image, and each size Windows asks for at other scales), the other sizes each drawn
+afresh from the same shapes, so that every outline stays at least one pixel wide. Run from the
+repository root."""
 import os
 import struct
 import zlib
@@ -40,31 +42,7 @@ frame(8, 21, 23, 30, 'g')                     # the shutter
 frame(17, 23, 20, 28, 'y')                    # its slot
 
 colors = {'.': 'None', 'k': '#000000', 'y': '#FFFF00', 'w': '#FFFFFF', 'r': '#FF0000', 'g': '#C0C0C0'}
-xpm = ['/* XPM */', 'static const char* const mainicon_xpm[] = {', '"32 32 %d 1",' % len(colors)]
-xpm += ['"%s c %s",' % item for item in colors.items()]
-xpm += ['"%s"%s' % (''.join(g[y]), ',' if y < H - 1 else '') for y in range(H)]
-xpm.append('};')
-with open('app/qt/icons/mainicon.xpm', 'w') as f:
-    f.write('\n'.join(xpm) + '\n')
-
 NAME = 'org.linkstow.LinkStow'
-svg = ['<?xml version="1.0" encoding="UTF-8"?>',
-       '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32" '
-       'shape-rendering="crispEdges">', '<title>LinkStow</title>']
-for y in range(H):
-    x = 0
-    while x < W:
-        c, e = g[y][x], x
-        while e < W and g[y][e] == c:
-            e += 1
-        if c != '.':
-            svg.append('<rect x="%d" y="%d" width="%d" height="1" fill="%s"/>' % (x, y, e - x, colors[c]))
-        x = e
-svg.append('</svg>')
-theme = 'data/icons/hicolor'
-os.makedirs(theme + '/scalable/apps', exist_ok=True)
-with open('%s/scalable/apps/%s.svg' % (theme, NAME), 'w') as f:
-    f.write('\n'.join(svg) + '\n')
 
 
 def render(size):
@@ -128,8 +106,104 @@ def png(pixels):
             + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 
-for size in (16, 22, 24, 32, 48, 64, 128, 256):
-    folder = '%s/%dx%d/apps' % (theme, size, size)
-    os.makedirs(folder, exist_ok=True)
-    with open('%s/%s.png' % (folder, NAME), 'wb') as f:
-        f.write(png(render(size)))
+# The standard 16-colour palette of Windows, which the 32 x 32 image's colours come from.
+PALETTE = [
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+]
+# The sizes of MAINICON beside the 32 x 32 one: small icons and the task bar at 100 % to 200 %,
+# Explorer's large views; 256 is stored as PNG, as Windows expects it.
+ICON_SIZES = (16, 20, 24, 40, 48, 64, 256)
+
+
+def and_mask(pixels):
+    size = len(pixels)
+    stride = (size + 31) // 32 * 4
+    mask = bytearray()
+    for row in reversed(pixels):
+        line = bytearray(stride)
+        for x, c in enumerate(row):
+            if c == '.':
+                line[x // 8] |= 0x80 >> (x % 8)
+        mask += line
+    return bytes(mask)
+
+
+def sixteen_colour_image(pixels):
+    size = len(pixels)
+    stride = (size * 4 + 31) // 32 * 4
+    bits = bytearray()
+    for row in reversed(pixels):  # bottom-up
+        line = bytearray(stride)
+        for x, c in enumerate(row):
+            index = 0 if c == '.' else PALETTE.index(int(colors[c][1:], 16))
+            line[x // 2] |= index << (4 if x % 2 == 0 else 0)
+        bits += line
+    mask = and_mask(pixels)
+    palette = b''.join(struct.pack('<BBBB', c & 0xFF, (c >> 8) & 0xFF, c >> 16, 0) for c in PALETTE)
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 4, 0, len(bits) + len(mask), 0, 0, 16, 0)
+    return header + palette + bytes(bits) + mask
+
+
+def true_colour_image(pixels):
+    size = len(pixels)
+    bits = bytearray()
+    for row in reversed(pixels):
+        for c in row:
+            bits += b'\0\0\0\0' if c == '.' else bytes(reversed(bytes.fromhex(colors[c][1:]))) + b'\xff'
+    mask = and_mask(pixels)
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(bits) + len(mask), 0, 0, 0, 0)
+    return header + bytes(bits) + mask
+
+
+def ico():
+    images = [(32, 16, 4, sixteen_colour_image(g))]
+    for size in ICON_SIZES:
+        pixels = render(size)
+        images.append((size, 0, 32, png(pixels) if size == 256 else true_colour_image(pixels)))
+    directory = struct.pack('<HHH', 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    data = b''
+    for size, colour_count, bit_count, image in images:
+        directory += struct.pack('<BBBBHHII', size % 256, size % 256, colour_count, 0, 1, bit_count, len(image), offset)
+        offset += len(image)
+        data += image
+    return directory + data
+
+
+def main():
+    xpm = ['/* XPM */', 'static const char* const mainicon_xpm[] = {', '"32 32 %d 1",' % len(colors)]
+    xpm += ['"%s c %s",' % item for item in colors.items()]
+    xpm += ['"%s"%s' % (''.join(g[y]), ',' if y < H - 1 else '') for y in range(H)]
+    xpm.append('};')
+    with open('app/qt/icons/mainicon.xpm', 'w') as f:
+        f.write('\n'.join(xpm) + '\n')
+
+    svg = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32" '
+           'shape-rendering="crispEdges">', '<title>LinkStow</title>']
+    for y in range(H):
+        x = 0
+        while x < W:
+            c, e = g[y][x], x
+            while e < W and g[y][e] == c:
+                e += 1
+            if c != '.':
+                svg.append('<rect x="%d" y="%d" width="%d" height="1" fill="%s"/>' % (x, y, e - x, colors[c]))
+            x = e
+    svg.append('</svg>')
+    theme = 'data/icons/hicolor'
+    os.makedirs(theme + '/scalable/apps', exist_ok=True)
+    with open('%s/scalable/apps/%s.svg' % (theme, NAME), 'w') as f:
+        f.write('\n'.join(svg) + '\n')
+    for size in (16, 22, 24, 32, 48, 64, 128, 256):
+        folder = '%s/%dx%d/apps' % (theme, size, size)
+        os.makedirs(folder, exist_ok=True)
+        with open('%s/%s.png' % (folder, NAME), 'wb') as f:
+            f.write(png(render(size)))
+    with open('app/win32/icons/mainicon.ico', 'wb') as f:
+        f.write(ico())
+
+
+if __name__ == '__main__':
+    main()

@@ -1,11 +1,11 @@
 #include "shortcut_reader.h"
 
 #include "ini_reader.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <sstream>
 
 namespace linkstow {
@@ -40,7 +40,7 @@ std::string percentDecodedLower(std::string_view text)
 }
 
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
-std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
+std::optional<std::string> readAtMost(std::istream& in, std::uintmax_t limit)
 {
     std::string bytes(static_cast<size_t>(limit) + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -100,15 +100,8 @@ bool asksToAttachFiles(std::string_view url)
 
 ShortcutAddress readShortcutFile(const std::string& path)
 {
-    std::error_code error;
-    // A FIFO or a device would block the reading or never end.
-    if (!std::filesystem::is_regular_file(path, error))
-        return { ShortcutVerdict::Unreadable, {}, {} };
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return { ShortcutVerdict::Unreadable, {}, {} };
-    const std::optional<std::string> bytes = readAtMost(file, kMaxShortcutFileSize);
-    if (!bytes)
+    std::optional<std::string> bytes;
+    if (!readRegularFile(path, [&](std::istream& in) { bytes = readAtMost(in, kMaxShortcutFileSize); }) || !bytes)
         return { ShortcutVerdict::Unreadable, {}, {} };
     if (bytes->size() > kMaxShortcutFileSize)
         return { ShortcutVerdict::TooLarge, {}, {} };

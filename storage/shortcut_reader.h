@@ -9,7 +9,7 @@
 namespace linkstow {
 
 // A shortcut file is three short lines; anything much larger is not one.
-inline constexpr std::uintmax_t kMaxShortcutFileSize = 1024 * 1024;
+inline constexpr std::uintmax_t kMaxShortcutFileSize = std::uintmax_t { 1024 } * 1024;
 
 // The URL= value of the [InternetShortcut] section, read by the same rules as the settings file,
 // so files of other programs are read too (CR LF, a byte order mark, other sections and keys).

@@ -49,19 +49,19 @@ public:
             return;
         }
         if (nameEdit->text().endsWith(QLatin1Char('/'))) {
-            ask(QMessageBox::Warning, tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(typedPath)),
-                QMessageBox::Ok, QMessageBox::Ok);
+            warnOfMissingFolder(typedPath);
             return;
         }
         const QString path = withDefaultSuffix(typedPath);
         if (!QFileInfo(path).absoluteDir().exists()) {
-            ask(QMessageBox::Warning, tr("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(path)),
-                QMessageBox::Ok, QMessageBox::Ok);
+            warnOfMissingFolder(QFileInfo(path).absolutePath());
             return;
         }
         if (standsThere(path) && !replaceConfirmed(path))
             return;
         m_chosenPath = path;
+        // Past QFileDialog::accept(), which would read the typed text again as a list of names and
+        // ask its own overwrite question: the path is settled, the dialog only closes.
         QDialog::accept();
     }
 
@@ -106,6 +106,15 @@ private:
     }
 
     static bool standsThere(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+    // In the words of Qt's own dialog, which its translations know.
+    void warnOfMissingFolder(const QString& folder)
+    {
+        ask(QMessageBox::Warning,
+            tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                .arg(QDir::toNativeSeparators(folder)),
+            QMessageBox::Ok, QMessageBox::Ok);
+    }
 
     bool replaceConfirmed(const QString& path)
     {

@@ -97,12 +97,35 @@ check_bytes_kept() {
     done
 }
 
+# An owner that offers only STRING gives Latin-1 (as ICCCM has it), which the program reads as
+# the UTF-8 of the same characters: in the remainder and in the name of the file.
+check_string_as_latin1() {
+    local file="$work/out/"$'Caf\xc3\xa9 cr\xc3\xa8me.url'
+    offer_only STRING $'Caf\xe9 cr\xe8me ftp://h.example/\xe9t\xe9 r\xe9sum\xe9'
+    click_find_url
+    expect_clipboard $'r\xc3\xa9sum\xc3\xa9' "Find URL reads an owner's STRING as Latin-1"
+    click_quick_save
+    wait_for_file "$file" && pass "Quick Save names the file in UTF-8 after a STRING owner" \
+        || fail "Quick Save after a STRING owner wrote no '$file': $(ls "$work/out")"
+}
+
+# The desktop matches the window to its launcher by the class of WM_CLASS.
+check_window_class() {
+    local entry wm_class
+    entry=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../data/org.linkstow.LinkStow.desktop")
+    wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+    [ -n "$entry" ] && [ "$wm_class" = "$entry" ] && pass "WM_CLASS names the desktop entry's class $entry" ||
+        fail "WM_CLASS class is '$wm_class', the desktop entry's StartupWMClass '$entry'"
+}
+
 start_virtual_display "$work" || exit 1
 xvfb_pid=$virtual_display_pid
 start_program "$(printf '[OPTIONS]\r\nNameLength=30\r\nDefaultFolder=%s/\r\n' "$work/out")"
+check_window_class
 check_walkthrough
 check_quick_save
 check_bytes_kept
+check_string_as_latin1
 check_exit
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "linkstow_version.h"
 #include "locale_values.h"
 #include "memo_box.h"
 #include "qt_text.h"
@@ -54,6 +55,7 @@ private slots:
         QVERIFY(!w.Before->isChecked() && !w.After->isChecked());
         QCOMPARE(w.windowTitle(), QStringLiteral("LinkStow "));
         QCOMPARE(QApplication::applicationName(), QStringLiteral("LinkStow"));
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral(LINKSTOW_VERSION_TEXT));
         QVERIFY(!w.windowIcon().isNull());
     }
 

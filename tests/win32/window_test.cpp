@@ -1,4 +1,5 @@
 #include "fake_clipboard.h"
+#include "linkstow_version.h"
 #include "window_harness.h"
 
 #include <commctrl.h>
@@ -162,7 +163,7 @@ TEST(Win32Window, TheProgramCarriesItsVersionAndManifest)
             bytes += { c, '\0' };
         return bytes;
     };
-    for (const char* value : { "LinkStow", "linkstow.exe" })
+    for (const char* value : { "LinkStow", "linkstow.exe", LINKSTOW_VERSION_TEXT })
         EXPECT_NE(bytes.find(utf16(value)), std::string::npos) << value;
 
     const HRSRC manifest = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
@@ -171,6 +172,8 @@ TEST(Win32Window, TheProgramCarriesItsVersionAndManifest)
                            SizeofResource(nullptr, manifest));
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(text.find("<dpiAware"), std::string::npos);
+    const std::string identity = std::string("name=\"LinkStow\" version=\"") + LINKSTOW_VERSION_TEXT + ".0\"";
+    EXPECT_NE(text.find(identity), std::string::npos) << identity;
 }
 
 TEST(Win32Window, TheSelectMenuHasPlainCheckMarks)

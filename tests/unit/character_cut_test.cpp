@@ -1,4 +1,4 @@
-// The name cut on a system whose narrow encoding is UTF-8.
+// The name cut: text is UTF-8 on every system.
 #include "character_cut.h"
 #include "fake_clipboard.h"
 #include "link_finder.h"

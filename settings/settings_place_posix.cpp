@@ -1,10 +1,10 @@
-#include "settings_place_linux.h"
+#include "settings_place_posix.h"
 
+#include "regular_file.h"
 #include "settings_place.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace linkstow {
@@ -19,11 +19,9 @@ std::string environment(const char* name)
 
 bool isFullPath(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
-// Checked on a regular file only, so that opening it cannot wait on a FIFO.
 bool isReadableFile(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
+    return readRegularFile(path, [](std::istream&) {});
 }
 
 } // namespace
