@@ -9,7 +9,7 @@ class QWidget;
 
 namespace linkstow {
 
-// Qt's own file dialog in save mode.
+// The save dialog through Qt: the platform's own chooser where it offers one, Qt's dialog elsewhere.
 class QtSaveDialog final : public SaveDialog
 {
 public:
