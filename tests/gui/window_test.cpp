@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -29,6 +30,40 @@ public:
 };
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+constexpr const char* kButtons[] = { "ButtonParse", "ButtonSave", "ButtonSaveIn", "ButtonExit" };
+
+// Counts the clicks of each of the window's buttons.
+class ButtonPresses
+{
+public:
+    explicit ButtonPresses(TLinkStowF1& window)
+    {
+        for (const char* name : kButtons)
+            m_spies.push_back(
+                std::make_unique<QSignalSpy>(window.findChild<QPushButton*>(name), &QPushButton::clicked));
+    }
+
+    QList<int> counts() const
+    {
+        QList<int> counts;
+        for (const auto& spy : m_spies)
+            counts.append(static_cast<int>(spy->count()));
+        return counts;
+    }
+
+    // The counts after one press of the named button, or of none.
+    static QList<int> only(const QString& pressed)
+    {
+        QList<int> counts;
+        for (const char* name : kButtons)
+            counts.append(pressed == QLatin1String(name) ? 1 : 0);
+        return counts;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
 
 } // namespace
 
@@ -214,6 +249,69 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ButtonSave));
+    }
+
+    // A focused button is pressed by the mouse, by Space and by either Enter key, as on Windows.
+    void aFocusedButtonIsPressedByMouseSpaceAndEnter_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("way");
+        for (const char* button : kButtons) {
+            for (const char* way : { "mouse", "Space", "Return", "keypad Enter" })
+                QTest::addRow("%s by %s", button, way) << QString::fromLatin1(button) << QString::fromLatin1(way);
+        }
+    }
+
+    void aFocusedButtonIsPressedByMouseSpaceAndEnter()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, way);
+        QTemporaryDir folder; // where Quick Save writes
+        SettingsBesideProgram settings("[OPTIONS]\nDefaultFolder=" + folder.path().toUtf8() + "\n");
+        ShownWindow shown;
+        auto* pressed = shown.window->findChild<QPushButton*>(button);
+        QVERIFY(pressed != nullptr);
+        pressed->setFocus();
+        QTRY_VERIFY(pressed->hasFocus());
+        const ButtonPresses presses(*shown.window);
+        if (way == "mouse")
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        else if (way == "Space")
+            QTest::keyClick(pressed, Qt::Key_Space);
+        else if (way == "Return")
+            QTest::keyClick(pressed, Qt::Key_Return);
+        else
+            QTest::keyClick(pressed, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(presses.counts(), ButtonPresses::only(button));
+    }
+
+    // Enter in a text box starts a new line there; no button is the default one that it presses.
+    void enterInABoxStartsANewLineAndPressesNoButton_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<Qt::Key>("enter");
+        for (const char* box : { "MemoURL", "MemoFilename" }) {
+            QTest::addRow("%s, Return", box) << QString::fromLatin1(box) << Qt::Key_Return;
+            QTest::addRow("%s, keypad Enter", box) << QString::fromLatin1(box) << Qt::Key_Enter;
+        }
+    }
+
+    void enterInABoxStartsANewLineAndPressesNoButton()
+    {
+        QFETCH(QString, box);
+        QFETCH(Qt::Key, enter);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        auto* typedIn = shown.window->findChild<MemoBox*>(box);
+        QVERIFY(typedIn != nullptr);
+        typedIn->setFocus();
+        QTRY_VERIFY(typedIn->hasFocus());
+        const ButtonPresses presses(*shown.window);
+        QTest::keyClicks(typedIn, "first");
+        QTest::keyClick(typedIn, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClicks(typedIn, "second");
+        QCOMPARE(typedIn->wholeText(), std::string("first\r\nsecond"));
+        QCOMPARE(presses.counts(), ButtonPresses::only(QString()));
     }
 
     void menuMarksAreSetByTheHandlers()
