@@ -40,6 +40,8 @@ QtClipboard::~QtClipboard() = default;
 
 bool QtClipboard::hasText()
 {
+    if (X11ClipboardReader* reader = foreignX11Owner())
+        return reader->hasText();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (data == nullptr)
         return false;
@@ -51,18 +53,10 @@ bool QtClipboard::hasText()
 
 std::string QtClipboard::readText()
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    if (data == nullptr)
-        return {};
-    // What this program put on the clipboard is its own mime data, bytes as they were written.
-    if (!clipboard->ownsClipboard()) {
-        if (X11ClipboardReader* reader = x11Reader()) {
-            if (std::optional<std::string> text = reader->readUtf8Text())
-                return upToFirstNul(std::move(*text));
-        }
-    }
-    return upToFirstNul(bytesOf(*data));
+    if (X11ClipboardReader* reader = foreignX11Owner())
+        return upToFirstNul(reader->readText());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data == nullptr ? std::string() : upToFirstNul(bytesOf(*data));
 }
 
 void QtClipboard::writeText(const std::string& text)
@@ -75,14 +69,17 @@ void QtClipboard::writeText(const std::string& text)
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
-// Connected at the first read, so that starting the program does not wait for it.
-X11ClipboardReader* QtClipboard::x11Reader()
+// Connected at the first read, so that starting the program does not wait for it. What this
+// program put on the clipboard itself is its own mime data, bytes as they were written.
+X11ClipboardReader* QtClipboard::foreignX11Owner()
 {
     if (!m_x11ReaderTried) {
         m_x11ReaderTried = true;
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             m_x11Reader = X11ClipboardReader::connect();
     }
+    if (!m_x11Reader || QGuiApplication::clipboard()->ownsClipboard())
+        return nullptr;
     return m_x11Reader.get();
 }
 

@@ -8,8 +8,9 @@ namespace linkstow {
 
 class X11ClipboardReader;
 
-// The system clipboard through Qt. Its text is the bytes offered in a UTF-8 form, taken and
-// written back unchanged, whether or not they are valid UTF-8.
+// The system clipboard. Its text is the bytes offered in a UTF-8 form, taken and written back
+// unchanged, whether or not they are valid UTF-8. Another program's text on X11 is read by
+// X11ClipboardReader, everything else through Qt.
 class QtClipboard final : public Clipboard
 {
 public:
@@ -21,7 +22,7 @@ public:
     void writeText(const std::string& text) override;
 
 private:
-    X11ClipboardReader* x11Reader();
+    X11ClipboardReader* foreignX11Owner();
 
     std::unique_ptr<X11ClipboardReader> m_x11Reader;
     bool m_x11ReaderTried = false;

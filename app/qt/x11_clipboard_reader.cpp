@@ -3,22 +3,21 @@
 #include "huge_pages.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <poll.h>
 #include <string_view>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace linkstow {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = X11ClipboardReader::Clock;
 
-// As long as Qt waits for a clipboard owner: an owner that stops answering must not freeze the window.
-constexpr auto kAnswerTimeout = std::chrono::seconds(5);
 // A property is read a piece at a time, so that no reply of the whole text's size is ever held
 // beside the text.
 constexpr uint32_t kPieceWords = 256 * 1024;
@@ -26,9 +25,8 @@ constexpr uint32_t kPieceWords = 256 * 1024;
 // a string grown by doubling copies and faults in the text twice over. So address space is
 // reserved for a text this long; only the pages the text fills are ever backed by memory.
 constexpr size_t kIncrementalReserve = size_t { 256 } << 20;
-// An owner that never stops sending pieces (a clipboard bridge stuck in a loop), or that makes one
-// property ever larger, must not hold the window or fill the memory: a text longer than this is
-// given up and read as no text.
+// An owner that makes one property ever larger must not fill the memory: a text longer than this
+// is given up and read as no text.
 constexpr size_t kTextLimit = size_t { 1 } << 30;
 
 template<typename T> struct Freed
@@ -37,23 +35,32 @@ template<typename T> struct Freed
 };
 template<typename T> using Owned = std::unique_ptr<T, Freed<T>>;
 
-uint32_t internAtom(xcb_connection_t* connection, std::string_view name)
+// All the names in one round trip.
+template<size_t N>
+std::array<uint32_t, N> internAtoms(xcb_connection_t* connection, const std::array<std::string_view, N>& names)
 {
-    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : uint32_t { XCB_ATOM_NONE };
+    std::array<xcb_intern_atom_cookie_t, N> cookies {};
+    for (size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(names[i].size()), names[i].data());
+    std::array<uint32_t, N> atoms {};
+    for (size_t i = 0; i < N; ++i) {
+        const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : uint32_t { XCB_ATOM_NONE };
+    }
+    return atoms;
 }
 
-// The next event, or null when none comes before the deadline or the connection broke.
+// The next event, or null when the deadline has passed or the connection broke. The deadline is
+// looked at before every event, so that an owner flooding the window with events is held to it too.
 Owned<xcb_generic_event_t> nextEvent(xcb_connection_t* connection, Clock::time_point deadline)
 {
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return nullptr;
         if (xcb_generic_event_t* event = xcb_poll_for_event(connection))
             return Owned<xcb_generic_event_t>(event);
         if (xcb_connection_has_error(connection) != 0)
-            return nullptr;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
             return nullptr;
         pollfd socket { xcb_get_file_descriptor(connection), POLLIN, 0 };
         poll(&socket, 1, static_cast<int>(left));
@@ -88,6 +95,25 @@ void append(std::string& text, const xcb_get_property_reply_t& reply)
     text.append(value, static_cast<size_t>(xcb_get_property_value_length(&reply)));
 }
 
+// ICCCM's STRING is Latin-1, whose every byte is the code point of the same number.
+std::string latin1ToUtf8(const std::string& latin1)
+{
+    const auto high = static_cast<size_t>(
+        std::count_if(latin1.begin(), latin1.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+    std::string utf8;
+    reserveFor(utf8, latin1.size() + high);
+    for (const char c : latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+            continue;
+        }
+        utf8 += static_cast<char>(0xC0 | (byte >> 6));
+        utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+    return utf8;
+}
+
 } // namespace
 
 std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect()
@@ -98,51 +124,111 @@ std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect()
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(connection, screen));
-}
-
-X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, int screen)
-    : m_connection(connection)
-{
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screen && roots.rem > 1; ++i)
         xcb_screen_next(&roots);
-    m_window = xcb_generate_id(connection);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, roots.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    m_clipboard = internAtom(connection, "CLIPBOARD");
-    m_property = internAtom(connection, "LINKSTOW_CLIPBOARD");
-    m_incr = internAtom(connection, "INCR");
-    m_utf8String = internAtom(connection, "UTF8_STRING");
-    m_utf8Plain = internAtom(connection, "text/plain;charset=utf-8");
+    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(connection, roots.data->root));
+}
+
+X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, uint32_t root)
+    : m_connection(connection)
+    , m_root(root)
+{
+    const auto atoms = internAtoms<6>(
+        connection,
+        { "CLIPBOARD", "LINKSTOW_CLIPBOARD", "INCR", "TARGETS", "UTF8_STRING", "text/plain;charset=utf-8" });
+    m_clipboard = atoms[0];
+    m_property = atoms[1];
+    m_incr = atoms[2];
+    m_targets = atoms[3];
+    m_utf8String = atoms[4];
+    m_utf8Plain = atoms[5];
 }
 
 X11ClipboardReader::~X11ClipboardReader() { xcb_disconnect(m_connection); }
 
-std::optional<std::string> X11ClipboardReader::readUtf8Text()
+bool X11ClipboardReader::hasText()
 {
-    for (const uint32_t target : { m_utf8String, m_utf8Plain }) {
-        switch (convert(target)) {
-        case Answer::Stored:
-            return readProperty();
-        case Answer::Silent:
-            return std::string();
-        case Answer::Refused:
-            break;
-        }
-    }
-    return std::nullopt;
+    startRead();
+    return m_read != Read::NoText;
 }
 
-// Asks the clipboard's owner to store its text in the target's form on our window.
+std::string X11ClipboardReader::readText()
+{
+    if (m_read == Read::None)
+        startRead();
+    const Read read = std::exchange(m_read, Read::None);
+    if (read != Read::Offered)
+        return {};
+    for (const uint32_t target : m_offered) {
+        switch (convert(target)) {
+        case Answer::Stored:
+            return target == XCB_ATOM_STRING ? latin1ToUtf8(readProperty()) : readProperty();
+        case Answer::Refused:
+            break;
+        case Answer::Silent:
+            return {};
+        }
+    }
+    return {};
+}
+
+// Each read asks from a window of its own; the window of the read before goes.
+void X11ClipboardReader::startRead()
+{
+    if (m_window != 0)
+        xcb_destroy_window(m_connection, m_window);
+    m_window = xcb_generate_id(m_connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    m_deadline = Clock::now() + kPressTimeout;
+    m_read = askForTargets();
+}
+
+X11ClipboardReader::Read X11ClipboardReader::askForTargets()
+{
+    m_offered.clear();
+    switch (convert(m_targets)) {
+    case Answer::Stored:
+        m_offered = textTargetsIn(readProperty());
+        if (!m_offered.empty())
+            return Read::Offered;
+        return Clock::now() < m_deadline ? Read::NoText : Read::TimedOut;
+    case Answer::Refused:
+        return Read::NoText;
+    case Answer::Silent:
+        break;
+    }
+    return Read::TimedOut;
+}
+
+// Atoms are compared by number: naming each of a long list would cost a round trip apiece.
+std::vector<uint32_t> X11ClipboardReader::textTargetsIn(const std::string& targets) const
+{
+    const std::array<uint32_t, 3> preferred { m_utf8String, m_utf8Plain, XCB_ATOM_STRING };
+    std::array<bool, 3> offered {};
+    for (size_t at = 0; at + sizeof(uint32_t) <= targets.size(); at += sizeof(uint32_t)) {
+        uint32_t atom = 0;
+        std::memcpy(&atom, targets.data() + at, sizeof atom);
+        for (size_t i = 0; i < preferred.size(); ++i)
+            offered[i] = offered[i] || atom == preferred[i];
+    }
+    std::vector<uint32_t> inOrder;
+    for (size_t i = 0; i < preferred.size(); ++i) {
+        if (offered[i])
+            inOrder.push_back(preferred[i]);
+    }
+    return inOrder;
+}
+
+// Asks the clipboard's owner to store its data in the target's form on the read's window.
 X11ClipboardReader::Answer X11ClipboardReader::convert(uint32_t target)
 {
     xcb_delete_property(m_connection, m_window, m_property);
     xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
-    const Clock::time_point deadline = Clock::now() + kAnswerTimeout;
-    while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, deadline)) {
+    while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, m_deadline)) {
         if (kindOf(*event) != XCB_SELECTION_NOTIFY)
             continue;
         const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
@@ -180,14 +266,14 @@ std::string X11ClipboardReader::readProperty()
 }
 
 // The owner sends a large text piece by piece, each after we deleted the one before; the
-// deletion of the INCR property itself starts it. An empty piece ends the text.
+// deletion of the INCR property itself starts it. An empty piece ends the text. However fast or
+// slow the pieces come, the read's deadline holds for all of them.
 std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
 {
     std::string text;
     reserveFor(text, std::clamp(sizeHint, kIncrementalReserve, 4 * kIncrementalReserve));
     xcb_flush(m_connection);
-    Clock::time_point deadline = Clock::now() + kAnswerTimeout;
-    while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, deadline)) {
+    while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, m_deadline)) {
         if (kindOf(*event) != XCB_PROPERTY_NOTIFY)
             continue;
         const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
@@ -204,7 +290,6 @@ std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
         if (text.size() + static_cast<size_t>(xcb_get_property_value_length(piece.get())) > kTextLimit)
             return {};
         append(text, *piece);
-        deadline = Clock::now() + kAnswerTimeout;
     }
     return {};
 }

@@ -1,12 +1,15 @@
 #include "error_boxes.h"
 
+#include "design.h"
+#include "win32_handles.h"
+
 namespace linkstow {
 
 namespace {
 
 // Windows places a message box itself; the hook moves it to the centre of the screen when it is
-// first activated, before it is drawn.
-thread_local HHOOK t_centringHook = nullptr;
+// first activated, before it is drawn. A box that never comes up leaves the hook to its owner.
+thread_local UniqueHook t_centringHook;
 
 void centreOnScreen(HWND window)
 {
@@ -21,11 +24,10 @@ void centreOnScreen(HWND window)
 
 LRESULT CALLBACK centringHook(int code, WPARAM wParam, LPARAM lParam)
 {
-    const HHOOK hook = t_centringHook;
+    const HHOOK hook = t_centringHook.get();
     if (code == HCBT_ACTIVATE) {
         centreOnScreen(reinterpret_cast<HWND>(wParam));
-        UnhookWindowsHookEx(hook);
-        t_centringHook = nullptr;
+        t_centringHook.reset();
     }
     return CallNextHookEx(hook, code, wParam, lParam);
 }
@@ -34,23 +36,21 @@ LRESULT CALLBACK centringHook(int code, WPARAM wParam, LPARAM lParam)
 
 int showCentredMessageBox(HWND owner, const std::string& text, const char* caption, UINT type)
 {
-    t_centringHook = SetWindowsHookExA(WH_CBT, centringHook, nullptr, GetCurrentThreadId());
+    t_centringHook.reset(SetWindowsHookExA(WH_CBT, centringHook, nullptr, GetCurrentThreadId()));
     const int answer = MessageBoxA(owner, text.c_str(), caption, type);
-    if (t_centringHook != nullptr) {
-        UnhookWindowsHookEx(t_centringHook);
-        t_centringHook = nullptr;
-    }
+    t_centringHook.reset();
     return answer;
 }
 
 void SystemErrorBoxes::showSaveError(HWND owner)
 {
-    showCentredMessageBox(owner, kSaveErrorText, kSaveErrorCaption, MB_OK | MB_ICONHAND);
+    showCentredMessageBox(owner, std::string(design::kSaveErrorText), std::string(design::kSaveErrorCaption).c_str(),
+                          MB_OK | MB_ICONHAND);
 }
 
-void SystemErrorBoxes::showHandlerError(HWND owner, const std::string& message)
+void SystemErrorBoxes::showPlatformError(HWND owner, const std::string& text)
 {
-    showCentredMessageBox(owner, message + ".", kApplicationTitle, MB_OK | MB_ICONSTOP);
+    showCentredMessageBox(owner, text, std::string(design::kApplicationTitle).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 } // namespace linkstow

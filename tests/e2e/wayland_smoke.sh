@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the built program on Qt's Wayland platform in a headless Weston compositor and checks
-# that it comes up and keeps running, without falling back to another platform.
+# that it comes up and keeps running, without falling back to another platform, under the app id
+# that names its desktop entry (read off the protocol the program speaks, WAYLAND_DEBUG).
 #   usage: wayland_smoke.sh PATH_TO_LINKSTOW
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -26,9 +27,10 @@ for _ in $(seq 100); do
 done
 [ -S "$work/$WAYLAND_DISPLAY" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
 
-QT_QPA_PLATFORM=wayland LC_ALL=C "$program" >"$work/program.log" 2>&1 &
+QT_QPA_PLATFORM=wayland LC_ALL=C WAYLAND_DEBUG=client "$program" >"$work/protocol.log" 2>&1 &
 app_pid=$!
 sleep 3
+grep -v '^\[' "$work/protocol.log" >"$work/program.log" # the protocol's lines start with a time stamp
 if ! kill -0 "$app_pid" 2>/dev/null; then
     echo "LinkStow ended on Wayland:"
     cat "$work/program.log"
@@ -39,4 +41,10 @@ if grep -qiE 'could not (load|connect)|failed to create|fatal' "$work/program.lo
     cat "$work/program.log"
     exit 1
 fi
-echo "LinkStow runs on Wayland"
+entries=$(cd "$(dirname "$0")/../../data" && ls ./*.desktop)
+app_ids=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$work/protocol.log" | sort -u)
+if [ "$app_ids" != org.linkstow.LinkStow ] || ! grep -qx "./$app_ids.desktop" <<<"$entries"; then
+    echo "LinkStow's window has the app id '$app_ids', not the name of its desktop entry"
+    exit 1
+fi
+echo "LinkStow runs on Wayland as $app_ids"

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks its fields, its contents and what lintian says of it.
-#   usage: package_test.sh BUILD_DIR
+#   usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(readlink -f "$1")
+version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$out"/linkstow_*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ ", $depends," != *", qt6-wayland"[\ ,]* ]] || fail "qt6-wayland is a dependency: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
-[[ ", $recommends," == *", qt6-wayland,"* ]] || fail "qt6-wayland is not recommended: $recommends"
+for wanted in qt6-wayland qt6-translations-l10n; do
+    [[ ", $recommends," == *", $wanted,"* ]] || fail "$wanted is not recommended: $recommends"
+done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/linkstow ./usr/bin/linkstow-open ./usr/share/applications/org.linkstow.LinkStow.desktop \
     ./usr/share/metainfo/org.linkstow.LinkStow.metainfo.xml \

@@ -18,7 +18,7 @@ namespace linkstow {
 class StandInSaveDialog final : public SaveDialog
 {
 public:
-    std::optional<std::string> execute(HWND, const std::string& presetName, const std::string& initialFolder) override
+    std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) override
     {
         presets.push_back(presetName);
         initialFolders.push_back(initialFolder);
@@ -36,11 +36,11 @@ class RecordedErrorBoxes final : public ErrorBoxes
 public:
     void showSaveError(HWND) override
     {
-        shown.push_back(kSaveErrorText);
+        shown.emplace_back(design::kSaveErrorText);
         if (whileShown)
             whileShown();
     }
-    void showHandlerError(HWND, const std::string& message) override { shown.push_back(message + "."); }
+    void showPlatformError(HWND, const std::string& text) override { shown.push_back(text); }
 
     std::vector<std::string> shown;
     std::function<void()> whileShown; // what the test looks at while a box would be up
@@ -85,13 +85,12 @@ public:
         auto boxesOwned = std::make_unique<RecordedErrorBoxes>();
         dialog = dialogOwned.get();
         boxes = boxesOwned.get();
-        WindowTools tools;
-        tools.clipboard = std::move(clipboard);
-        tools.saveDialog = std::move(dialogOwned);
-        tools.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
-        tools.errorBoxes = std::move(boxesOwned);
-        tools.makeFile = std::move(makeFile);
-        window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(tools));
+        WindowSeams seams;
+        seams.clipboard = std::move(clipboard);
+        seams.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
+        seams.makeFile = std::move(makeFile);
+        window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(seams), std::move(dialogOwned),
+                                               std::move(boxesOwned));
         window->show(SW_SHOWNORMAL);
         SetForegroundWindow(window->handle());
         pump();
@@ -110,6 +109,7 @@ public:
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
+                quitRequested = true;
                 if (exitCode != nullptr)
                     *exitCode = static_cast<int>(message.wParam);
                 return false;
@@ -140,15 +140,17 @@ public:
         pump();
     }
 
-    void chooseMenuItem(int item)
+    void chooseMenuItem(design::MenuItem item)
     {
-        SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(item, 0), 0);
+        SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(commandOf(item), 0), 0);
         pump();
     }
 
-    // A key pressed and released on the focused control, through the program's keyboard handling.
-    void key(WPARAM virtualKey, bool shift = false)
+    // A key pressed and released on the focused control, through the program's keyboard handling;
+    // an extended key is one of the keypad's or the arrow block's (the keypad's Enter is VK_RETURN).
+    void key(WPARAM virtualKey, bool shift = false, bool extended = false)
     {
+        const LPARAM extendedFlag = extended ? 0x01000000 : 0;
         BYTE state[256] {};
         GetKeyboardState(state);
         state[VK_SHIFT] = shift ? 0x80 : 0;
@@ -158,7 +160,7 @@ public:
             key.hwnd = GetFocus();
             key.message = message;
             key.wParam = virtualKey;
-            key.lParam = message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1;
+            key.lParam = (message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1) | extendedFlag;
             if (!window->translateDialogKeys(key)) {
                 TranslateMessage(&key);
                 DispatchMessageA(&key);
@@ -175,12 +177,13 @@ public:
         pump();
     }
 
-    bool isChecked(int item) const
+    bool isChecked(design::MenuItem item) const
     {
-        return (GetMenuState(window->Select, static_cast<UINT>(item), MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return (GetMenuState(window->Select, static_cast<UINT>(commandOf(item)), MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 
     std::unique_ptr<TLinkStowF1> window;
+    bool quitRequested = false;
     StandInSaveDialog* dialog = nullptr;
     RecordedErrorBoxes* boxes = nullptr;
 };

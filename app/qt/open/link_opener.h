@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <QUrl>
 #include <functional>
 #include <string>
 #include <vector>
 
-class QWidget;
+class QUrl;
 
 namespace linkstow {
 

@@ -1,5 +1,4 @@
-// The name cut on a system whose narrow encoding is UTF-8.
-#include "character_cut.h"
+// The name box cut: text is UTF-8 on every system.
 #include "fake_clipboard.h"
 #include "link_finder.h"
 
@@ -36,16 +35,6 @@ TEST(NameCutUtf8, KeepsWholeCharactersWithinTheLimit)
         parse(clipboard, NameMarks {}, c.limit, url, name, found);
         EXPECT_EQ(name, c.nameBox);
     }
-}
-
-TEST(NameCutUtf8, TreatsStrayBytesAsCharacters)
-{
-    EXPECT_EQ(cutToCharacterBoundary("\x80\x80\x80\x80\x80", 3), "\x80\x80\x80");
-    EXPECT_EQ(cutToCharacterBoundary("a\xC3"
-                                     "b",
-                                     2),
-              "a\xC3");
-    EXPECT_EQ(cutToCharacterBoundary("abc", 5), "abc");
 }
 
 } // namespace

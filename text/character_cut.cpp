@@ -1,5 +1,6 @@
-// The narrow encoding is UTF-8.
+// Text is UTF-8 on every system.
 #include "character_cut.h"
+
 #include "utf8.h"
 
 namespace linkstow {
