@@ -18,4 +18,10 @@ std::string folderPart(const std::string& path);
 // Where Quick Save writes: the folder, the separator, the name and ".url", joined as they stand.
 std::string quickSavePath(const std::string& folder, const std::string& name);
 
+// False for a name box text that no file name of the system can hold, which Quick Save refuses
+// before the disk is touched. On Windows: any of < > : " / | ? * or a character below 32 (a '\'
+// leads into a subfolder); on Linux every text may be tried, and the file output refuses a part
+// with a byte below 32.
+bool isAllowedTypedName(const std::string& name);
+
 } // namespace linkstow

@@ -13,4 +13,6 @@ std::string folderPart(const std::string& path) { return path.substr(0, path.rfi
 
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
+bool isAllowedTypedName(const std::string&) { return true; }
+
 } // namespace linkstow

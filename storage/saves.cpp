@@ -15,6 +15,8 @@ constexpr size_t kPresetNameLimit = 260;
 bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
                const SaveTools& tools)
 {
+    if (!isAllowedTypedName(nameBox))
+        return false;
     return writeShortcutFile(tools.file, quickSavePath(currentFolder, nameBox), kQuickSaveHeader, urlBox, tools.clock,
                              tools.locale);
 }

@@ -28,7 +28,7 @@ inline constexpr const char* kSaveErrorCaption = "Error";
 inline constexpr const char* kSaveErrorText = "Invalid Filename or Folder Error - file not saved";
 inline constexpr const char* kApplicationTitle = "LinkStow";
 
-// MessageBoxA, centred on the screen.
+// MessageBoxW with UTF-8 texts, centred on the screen.
 int showCentredMessageBox(HWND owner, const std::string& text, const char* caption, UINT type);
 
 } // namespace linkstow

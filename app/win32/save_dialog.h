@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -21,13 +20,15 @@ public:
 };
 
 inline constexpr const char* kSaveInDialogTitle = "Link Stow - Save In New Folder";
-inline constexpr DWORD kSaveInNameBufferSize = 260; // so a confirmed path has at most 259 characters
+// Room for the longest path the system has, so that the dialog never fails for want of it.
+inline constexpr DWORD kSaveInNameBufferUnits = 32768;
 
-// What GetSaveFileNameA is given; the name buffer holds the preset on the way in.
+// What GetSaveFileNameW is given, in UTF-16; the name buffer holds the preset on the way in.
 struct SaveInDialogCall
 {
-    OPENFILENAMEA settings {};
-    std::array<char, kSaveInNameBufferSize + 1> name {};
+    OPENFILENAMEW settings {};
+    std::wstring name;
+    std::wstring initialFolder;
 };
 void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
                          const std::string& initialFolder);
