@@ -1,5 +1,6 @@
 #include "settings_place_posix.h"
 
+#include "folder_part.h"
 #include "regular_file.h"
 #include "settings_place.h"
 
@@ -33,10 +34,7 @@ std::string executablePath()
     return error ? std::string() : path.string();
 }
 
-std::string settingsFilePath(const std::string& executablePath)
-{
-    return executablePath.substr(0, executablePath.rfind('/') + 1) + "linkstow.ini";
-}
+std::string settingsFilePath(const std::string& executablePath) { return folderPart(executablePath) + "linkstow.ini"; }
 
 std::string userSettingsFilePath(const std::string& xdgConfigHome, const std::string& home)
 {

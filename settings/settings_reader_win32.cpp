@@ -1,3 +1,4 @@
+#include "character_cut.h"
 #include "ini_reader.h"
 #include "regular_file.h"
 #include "settings_reader.h"
@@ -22,18 +23,6 @@ std::string ansiToUtf8(std::string_view bytes)
     return unicode::toUtf8(std::wstring_view(units));
 }
 
-// The text is valid UTF-8 here, so a cut that lands inside a character moves back to its start.
-std::string cutToLimit(std::string value)
-{
-    if (value.size() <= kMaxIniValueLength)
-        return value;
-    size_t end = kMaxIniValueLength;
-    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
-        --end;
-    value.resize(end);
-    return value;
-}
-
 } // namespace
 
 // The INI rules are those of the system's private-profile reader (ini_reader.h answers as it
@@ -46,7 +35,7 @@ std::string SettingsReader::ReadText(const std::string& section, const std::stri
         std::istringstream text(textAsUtf8(std::string(std::istreambuf_iterator<char>(in), {}), ansiToUtf8));
         value = findIniValue(text, section, key, kMaxIniValueLength + kLongestCharacter);
     });
-    return value ? cutToLimit(*value) : def;
+    return value ? std::string(cutToCharacterBoundary(*value, kMaxIniValueLength)) : def;
 }
 
 } // namespace linkstow

@@ -1,5 +1,6 @@
 #include "file_output_win32.h"
 
+#include "ascii.h"
 #include "unicode_text.h"
 
 #include <algorithm>
@@ -14,13 +15,7 @@ namespace {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr int kNewNameTries = 100;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
-}
+using ascii::equalsIgnoringCase;
 
 // The port digit of COM1 and LPT1: 1 to 9, or superscript one, two or three (UTF-8), which
 // Windows also reads as port numbers.

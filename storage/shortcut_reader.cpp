@@ -1,5 +1,6 @@
 #include "shortcut_reader.h"
 
+#include "ascii.h"
 #include "ini_reader.h"
 #include "regular_file.h"
 
@@ -12,28 +13,21 @@ namespace linkstow {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSchemeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.'; }
-char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using ascii::hexDigitValue;
+using ascii::toLower;
 
-int hexValue(char c)
-{
-    if (isAsciiDigit(c))
-        return c - '0';
-    const char lower = toLowerAscii(c);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
+bool isSchemeCharacter(char c) { return ascii::isLetter(c) || ascii::isDigit(c) || c == '+' || c == '-' || c == '.'; }
 
 std::string percentDecodedLower(std::string_view text)
 {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            decoded += toLowerAscii(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0
+            && hexDigitValue(text[i + 2]) >= 0) {
+            decoded += toLower(static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
             i += 2;
         } else {
-            decoded += toLowerAscii(text[i]);
+            decoded += toLower(text[i]);
         }
     }
     return decoded;
@@ -61,13 +55,13 @@ std::optional<std::string> shortcutUrl(std::istream& in)
 std::string schemeOf(std::string_view url)
 {
     const size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(url.front()))
+    if (colon == std::string_view::npos || colon == 0 || !ascii::isLetter(url.front()))
         return {};
     const std::string_view scheme = url.substr(0, colon);
     if (!std::all_of(scheme.begin(), scheme.end(), isSchemeCharacter))
         return {};
     std::string lower(scheme);
-    std::transform(lower.begin(), lower.end(), lower.begin(), toLowerAscii);
+    std::transform(lower.begin(), lower.end(), lower.begin(), toLower);
     return lower;
 }
 
