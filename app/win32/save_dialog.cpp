@@ -46,6 +46,8 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     call.name = unicode::toUtf16<wchar_t>(presetName).substr(0, kSaveInNameBufferUnits - 1);
     call.name.resize(kSaveInNameBufferUnits, L'\0');
     call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
+    call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
+    call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 
     OPENFILENAMEW& settings = call.settings;
     settings = {};
@@ -54,19 +56,18 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     settings.lpstrFile = call.name.data();
     settings.nMaxFile = kSaveInNameBufferUnits;
     settings.lpstrInitialDir = call.initialFolder.c_str();
-    settings.lpstrTitle = L"Link Stow - Save In New Folder";
-    settings.lpstrDefExt = L"url";
+    settings.lpstrTitle = call.title.c_str();
+    settings.lpstrDefExt = call.defaultExtension.c_str();
     settings.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK;
     if (explorerStyleAvailable())
         settings.Flags |= OFN_EXPLORER;
     settings.lpfnHook = placingHook;
 }
 
-std::optional<std::string> Win32SaveDialog::execute(HWND owner, const std::string& presetName,
-                                                    const std::string& initialFolder)
+std::optional<std::string> Win32SaveDialog::execute(const std::string& presetName, const std::string& initialFolder)
 {
     SaveInDialogCall call;
-    prepareSaveInDialog(call, owner, presetName, initialFolder);
+    prepareSaveInDialog(call, m_owner, presetName, initialFolder);
     if (!GetSaveFileNameW(&call.settings))
         return std::nullopt;
     return unicode::toUtf8(std::wstring_view(call.name.c_str()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_view.h"
+
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -8,18 +10,6 @@
 
 namespace linkstow {
 
-// The Save In dialog, behind a seam so that window tests can stand in for the person.
-class SaveDialog
-{
-public:
-    virtual ~SaveDialog() = default;
-    // The full path that the person confirmed; nothing on cancel or when the dialog fails.
-    virtual std::optional<std::string> execute(HWND owner, const std::string& presetName,
-                                               const std::string& initialFolder)
-        = 0;
-};
-
-inline constexpr const char* kSaveInDialogTitle = "Link Stow - Save In New Folder";
 // Room for the longest path the system has, so that the dialog never fails for want of it.
 inline constexpr DWORD kSaveInNameBufferUnits = 32768;
 
@@ -29,6 +19,8 @@ struct SaveInDialogCall
     OPENFILENAMEW settings {};
     std::wstring name;
     std::wstring initialFolder;
+    std::wstring title;
+    std::wstring defaultExtension;
 };
 void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
                          const std::string& initialFolder);
@@ -36,11 +28,17 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
 // Where the dialog goes: centred across the screen, a third of the free height from the top.
 POINT saveDialogPlace(SIZE dialog, SIZE screen);
 
+// GetSaveFileNameW, owned by the given window.
 class Win32SaveDialog final : public SaveDialog
 {
 public:
-    std::optional<std::string> execute(HWND owner, const std::string& presetName,
-                                       const std::string& initialFolder) override;
+    explicit Win32SaveDialog(HWND owner)
+        : m_owner(owner)
+    {}
+    std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) override;
+
+private:
+    HWND m_owner;
 };
 
 } // namespace linkstow

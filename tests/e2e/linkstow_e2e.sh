@@ -37,6 +37,18 @@ check_walkthrough() {
     expect_clipboard ' next line' 'Find URL turns line breaks into blanks'
 }
 
+# A click leaves the focus on Find URL; Return and the keypad's Enter press it from the keyboard.
+check_enter_on_a_button() {
+    set_clipboard 'x ftp://a.b/c one ftp://d.e/f two'
+    click_find_url
+    expect_clipboard 'one ftp://d.e/f two' 'Find URL by the mouse'
+    xdotool key --window "$window" Return
+    expect_clipboard 'two' 'Find URL by Return'
+    set_clipboard 'p ftp://g.h/i q'
+    xdotool key --window "$window" KP_Enter
+    expect_clipboard 'q' "Find URL by the keypad's Enter"
+}
+
 check_quick_save() {
     # 26 bytes on each side of the first address: the name comes from the text before it.
     set_clipboard 'Todays headlines in brief https://news.example/today more: https://x.example/m'
@@ -132,6 +144,7 @@ xvfb_pid=$virtual_display_pid
 start_program "$(printf '[OPTIONS]\r\nNameLength=30\r\nDefaultFolder=%s/\r\n' "$work/out")"
 check_window_class
 check_walkthrough
+check_enter_on_a_button
 check_quick_save
 check_bytes_kept
 check_string_as_latin1
