@@ -27,8 +27,13 @@ struct Size
 inline constexpr Point kWindowPlace { 229, 109 };
 inline constexpr Size kClientSize { 427, 254 };
 
-// The layout is drawn for this text height (96 pixels per inch), in the font below.
+// The program's only icon, the resource MAINICON, drawn 32 x 32 pixels.
+inline constexpr std::string_view kIconResource = "MAINICON";
+inline constexpr int kIconSize = 32;
+
+// The layout is drawn for this text height at this many pixels per inch, in the font below.
 inline constexpr int kDesignTextHeight = 13;
+inline constexpr int kDesignPixelsPerInch = 96;
 inline constexpr std::string_view kFontName = "MS Sans Serif";
 inline constexpr int kFontPoints = 8;
 // A frame's caption starts this far in from its left edge.
@@ -247,9 +252,6 @@ struct Scale
 
 // A layout in proportion to a font's text height against the design's 13 pixels.
 constexpr Scale scaleForTextHeight(int textHeight) { return { textHeight, kDesignTextHeight }; }
-
-// The screen the design's pixels are drawn for: 96 pixels per inch (100 %).
-inline constexpr int kDesignPixelsPerInch = 96;
 
 // A layout in proportion to a screen's pixels per inch against the design's 96.
 constexpr Scale scaleForPixelsPerInch(int pixelsPerInch) { return { pixelsPerInch, kDesignPixelsPerInch, true }; }

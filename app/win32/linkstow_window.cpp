@@ -19,7 +19,8 @@ using design::ControlDesign;
 using design::MenuItem;
 
 constexpr UINT_PTR kBoxSubclassId = 1;
-constexpr const wchar_t* kMainIcon = L"MAINICON";
+
+std::wstring wide(std::string_view text) { return unicode::toUtf16<wchar_t>(text); }
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
@@ -73,9 +74,11 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, kMainIcon, IMAGE_ICON, 32, 32, LR_SHARED));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    const std::wstring icon = wide(design::kIconResource);
+    windowClass.hIcon = static_cast<HICON>(
+        LoadImageW(instance, icon.c_str(), IMAGE_ICON, design::kIconSize, design::kIconSize, LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+        instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = TLinkStowF1::kClassName;
@@ -84,8 +87,6 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 }
 
 [[noreturn]] void failed(const char* what) { throw std::runtime_error(what); }
-
-std::wstring wide(std::string_view text) { return unicode::toUtf16<wchar_t>(text); }
 
 std::string windowText(HWND window)
 {
@@ -195,7 +196,8 @@ void TLinkStowF1::showIcons()
 {
     const auto load = [this](int designPixels) {
         const int size = m_scale(designPixels);
-        return UniqueIcon(static_cast<HICON>(LoadImageW(m_instance, kMainIcon, IMAGE_ICON, size, size, 0)));
+        return UniqueIcon(
+            static_cast<HICON>(LoadImageW(m_instance, wide(design::kIconResource).c_str(), IMAGE_ICON, size, size, 0)));
     };
     UniqueIcon big = load(GetSystemMetrics(SM_CXICON));
     UniqueIcon small = load(GetSystemMetrics(SM_CXSMICON));
