@@ -38,17 +38,25 @@ restart_wineserver() {
 
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    wait 2>/dev/null
     wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
     if [ "$code_page" != 1252 ]; then
         export LANG=C.UTF-8 LC_ALL=C.UTF-8
+        unset LOCPATH
         restart_wineserver
     fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+# Wine takes the code page from the locale's name, and the encoding of the Unix file names from
+# the locale itself: without it, no name outside ASCII could be made. The locale is compiled
+# into the build folder, so that the machine's own stay as they are.
 if [ "$code_page" = 932 ]; then
+    export LOCPATH="$WINEPREFIX/../locale"
+    if [ ! -d "$LOCPATH/ja_JP.UTF-8" ]; then
+        mkdir -p "$LOCPATH"
+        localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" >/dev/null 2>&1 || { echo "could not make the ja_JP.UTF-8 locale"; exit 1; }
+    fi
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     restart_wineserver
 fi
@@ -263,8 +271,11 @@ check_long_save_in() {
     else
         fail "Save In with a long folder and name wrote nothing"
     fi
-    kill -0 "$app_pid" 2>/dev/null && pass "the program lives on after the dialog" || fail "the program ended"
     xdotool windowactivate --sync "$window" 2>/dev/null || true
+    # The press also hands the clipboard to Wine, so that no xclip of this run is left serving it.
+    offer_clipboard 'After the dialog https://a.example/ end' && click_find_url
+    await_clipboard 'After the dialog https://a.example/ end' 'end' && pass "the program answers Find URL after the dialog" ||
+        fail "the program did not answer after the dialog"
     stop_program
 }
 
