@@ -1,44 +1,15 @@
+#include "piece_buffer.h"
 #include "regular_file.h"
 
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <istream>
-#include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace linkstow {
 
 namespace {
-
-// Reads a descriptor in pieces, so that a reader's memory stays small whatever the file's size.
-class DescriptorBuffer final : public std::streambuf
-{
-public:
-    explicit DescriptorBuffer(int fd)
-        : m_fd(fd)
-    {}
-
-protected:
-    int_type underflow() override
-    {
-        ssize_t got = 0;
-        do {
-            got = ::read(m_fd, m_piece.data(), m_piece.size());
-        } while (got < 0 && errno == EINTR);
-        if (got < 0)
-            throw std::ios_base::failure("read failed");
-        if (got == 0)
-            return traits_type::eof();
-        setg(m_piece.data(), m_piece.data(), m_piece.data() + got);
-        return traits_type::to_int_type(m_piece.front());
-    }
-
-private:
-    int m_fd;
-    std::array<char, 4096> m_piece {};
-};
 
 class Descriptor
 {
@@ -74,7 +45,13 @@ bool readRegularFile(const std::string& path, const std::function<void(std::istr
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return false;
-    DescriptorBuffer buffer(file.get());
+    PieceBuffer buffer([fd = file.get()](char* piece, size_t size) {
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, piece, size);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    });
     std::istream in(&buffer);
     read(in);
     return true;

@@ -1,41 +1,15 @@
+#include "piece_buffer.h"
 #include "regular_file.h"
 #include "unicode_text.h"
 
-#include <array>
 #include <fcntl.h>
 #include <io.h>
 #include <istream>
-#include <streambuf>
 #include <sys/stat.h>
 
 namespace linkstow {
 
 namespace {
-
-// Reads a descriptor in pieces, so that a reader's memory stays small whatever the file's size.
-class DescriptorBuffer final : public std::streambuf
-{
-public:
-    explicit DescriptorBuffer(int fd)
-        : m_fd(fd)
-    {}
-
-protected:
-    int_type underflow() override
-    {
-        const int got = _read(m_fd, m_piece.data(), static_cast<unsigned>(m_piece.size()));
-        if (got < 0)
-            throw std::ios_base::failure("read failed");
-        if (got == 0)
-            return traits_type::eof();
-        setg(m_piece.data(), m_piece.data(), m_piece.data() + got);
-        return traits_type::to_int_type(m_piece.front());
-    }
-
-private:
-    int m_fd;
-    std::array<char, 4096> m_piece {};
-};
 
 class Descriptor
 {
@@ -66,7 +40,8 @@ bool readRegularFile(const std::string& path, const std::function<void(std::istr
     {};
     if (file.get() < 0 || _fstat64(file.get(), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
         return false;
-    DescriptorBuffer buffer(file.get());
+    PieceBuffer buffer(
+        [fd = file.get()](char* piece, size_t size) { return _read(fd, piece, static_cast<unsigned>(size)); });
     std::istream in(&buffer);
     read(in);
     return true;
