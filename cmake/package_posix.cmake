@@ -3,7 +3,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
 
 # A Debian package: cpack -G DEB in the build folder. The library dependencies are found by
 # dpkg-shlibdeps; Qt's X11 platform plugin is loaded at run time, so it is named here, and the
-# Wayland plugin is recommended: without it Qt falls back to XWayland.
+# Wayland plugin is recommended: without it Qt falls back to XWayland. Qt's translations give
+# the save dialog and the boxes' buttons the system's language; a platform theme gives Save In
+# the desktop's own file chooser.
 set(CPACK_PACKAGE_NAME linkstow)
 set(CPACK_PACKAGE_VENDOR "The LinkStow developers")
 # Debian needs an address here; the project has none yet, so it names the reserved top-level
@@ -24,6 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

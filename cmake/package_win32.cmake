@@ -11,3 +11,15 @@ set(CPACK_SYSTEM_NAME windows-x64)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The MSI package for one user (make_msi.sh, with wixl): cmake --build --target msi, which writes
+# LinkStow-<version>-windows-x64.msi into the build folder.
+set(LINKSTOW_MSI ${PROJECT_BINARY_DIR}/LinkStow-${PROJECT_VERSION}-windows-x64.msi)
+add_custom_command(OUTPUT ${LINKSTOW_MSI}
+    COMMAND ${PROJECT_SOURCE_DIR}/app/win32/installer/make_msi.sh $<TARGET_FILE:linkstow> ${CMAKE_STRIP}
+            ${PROJECT_VERSION} ${LINKSTOW_MSI}
+    DEPENDS linkstow app/win32/installer/linkstow.wxs app/win32/installer/make_msi.sh docs/windows-readme.txt
+            data/windows/linkstow.ini app/win32/icons/mainicon.ico
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    VERBATIM)
+add_custom_target(msi DEPENDS ${LINKSTOW_MSI})

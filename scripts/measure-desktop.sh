@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures LinkStow as a person sees it, in its own virtual X server:
 # - start to window shown, LinkStow and a plain Qt window with the same controls started in turn
-#   (side by side in one run, so that both see the same machine);
+#   (side by side in one run, so that both see the same machine), in the C locale and in German,
+#   where LinkStow loads Qt's translations;
 # - the time from the key press on "Find URL" until the clipboard offers the remaining text, for a
 #   clipboard of prose owned by another process (xclip): 1 KiB, 10 MiB and 50 MB with the address
 #   near the end, 50 MB with it at the start; and the peak memory that the first press of each
@@ -27,15 +28,15 @@ ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 kib_of() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
-# Sets elapsed to the microseconds from start until the window is on screen, and app to the
-# program's process. xdotool is asked again at once: each asking takes a few milliseconds, the
+# Sets elapsed to the microseconds from start until the window is on screen, in the caller's
+# language, and app to the program's process. xdotool is asked again at once: each asking takes a few milliseconds, the
 # same for both programs. So many connections in a row now and then leave a program unable to
 # reach the X server; such a start is tried again.
 start_window() {
     local program=$1 title=$2 t0 attempt
     for attempt in 1 2 3; do
         t0=$(now_us)
-        "$program" >/dev/null 2>"$work/start.log" &
+        LC_ALL=$language LANG=$language "$program" >/dev/null 2>"$work/start.log" &
         app=$!
         until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
             kill -0 "$app" 2>/dev/null || break
@@ -50,27 +51,32 @@ start_window() {
 }
 
 cp "$build/app/qt/linkstow" "$work/linkstow" # no settings file beside it
-ours=()
-plain=()
-for i in $(seq "$starts"); do
-    for which in ours plain; do
-        if [ "$which" = ours ]; then
-            start_window "$work/linkstow" '^LinkStow $'
-            ours+=("$elapsed")
-        else
-            start_window "$build/bench/minimal_window" '^Minimal $'
-            plain+=("$elapsed")
-        fi
-        sleep 0.3
-        [ "$i" = "$starts" ] && eval "${which}_peak=$(kib_of "$app" VmHWM)"
-        kill "$app"
-        wait "$app" 2>/dev/null || true
+# The starts in one language: in German LinkStow loads Qt's translations, the plain window does not.
+measure_starts() {
+    local language=$1 i which ours=() plain=()
+    for i in $(seq "$starts"); do
+        for which in ours plain; do
+            if [ "$which" = ours ]; then
+                start_window "$work/linkstow" '^LinkStow $'
+                ours+=("$elapsed")
+            else
+                start_window "$build/bench/minimal_window" '^Minimal $'
+                plain+=("$elapsed")
+            fi
+            sleep 0.3
+            [ "$i" = "$starts" ] && eval "${which}_peak=$(kib_of "$app" VmHWM)"
+            kill "$app"
+            wait "$app" 2>/dev/null || true
+        done
     done
-done
-ours_ms=$(printf '%s\n' "${ours[@]}" | median)
-plain_ms=$(printf '%s\n' "${plain[@]}" | median)
-echo "start to window: LinkStow $(ms "$ours_ms") ms, plain Qt window $(ms "$plain_ms") ms," \
-    "ratio $(awk -v a="$ours_ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }') (medians of $starts, in turn)"
+    local ours_ms plain_ms
+    ours_ms=$(printf '%s\n' "${ours[@]}" | median)
+    plain_ms=$(printf '%s\n' "${plain[@]}" | median)
+    echo "start to window in $language: LinkStow $(ms "$ours_ms") ms, plain Qt window $(ms "$plain_ms") ms," \
+        "ratio $(awk -v a="$ours_ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }') (medians of $starts, in turn)"
+}
+measure_starts C
+measure_starts de_DE.UTF-8
 echo "peak memory after start: LinkStow $((ours_peak / 1024)) MiB, plain Qt window $((plain_peak / 1024)) MiB"
 
 # A passage of prose with one address, 300 bytes before its end (the remaining text is short) or

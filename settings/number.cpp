@@ -1,21 +1,12 @@
 #include "number.h"
 
+#include "ascii.h"
+
 #include <limits>
 
 namespace linkstow {
 
 namespace {
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool convertHex(std::string_view digits, int32_t& result)
 {
@@ -23,7 +14,7 @@ bool convertHex(std::string_view digits, int32_t& result)
         return false;
     uint64_t value = 0;
     for (const char c : digits) {
-        const int digit = hexDigitValue(c);
+        const int digit = ascii::hexDigitValue(c);
         if (digit < 0)
             return false;
         value = value * 16 + static_cast<uint64_t>(digit);
@@ -43,7 +34,7 @@ bool convertDecimal(std::string_view text, int32_t& result)
         return false;
     int64_t magnitude = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
+        if (!ascii::isDigit(c))
             return false;
         magnitude = magnitude * 10 + (c - '0');
         if (magnitude > std::numeric_limits<int32_t>::max())

@@ -1,10 +1,11 @@
 #include "settings_place_posix.h"
 
+#include "folder_part.h"
+#include "regular_file.h"
 #include "settings_place.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace linkstow {
@@ -19,11 +20,9 @@ std::string environment(const char* name)
 
 bool isFullPath(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
-// Checked on a regular file only, so that opening it cannot wait on a FIFO.
 bool isReadableFile(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
+    return readRegularFile(path, [](std::istream&) {});
 }
 
 } // namespace
@@ -35,10 +34,7 @@ std::string executablePath()
     return error ? std::string() : path.string();
 }
 
-std::string settingsFilePath(const std::string& executablePath)
-{
-    return executablePath.substr(0, executablePath.rfind('/') + 1) + "linkstow.ini";
-}
+std::string settingsFilePath(const std::string& executablePath) { return folderPart(executablePath) + "linkstow.ini"; }
 
 std::string userSettingsFilePath(const std::string& xdgConfigHome, const std::string& home)
 {

@@ -1,3 +1,4 @@
+#include "folder_part.h"
 #include "settings_place.h"
 
 #include <string>
@@ -23,10 +24,7 @@ std::string executablePath()
     }
 }
 
-std::string settingsFilePath(const std::string& executablePath)
-{
-    return executablePath.substr(0, executablePath.find_last_of("\\:") + 1) + "linkstow.ini";
-}
+std::string settingsFilePath(const std::string& executablePath) { return folderPart(executablePath) + "linkstow.ini"; }
 
 std::string settingsFileOfThisProgram() { return settingsFilePath(executablePath()); }
 

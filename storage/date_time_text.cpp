@@ -1,20 +1,14 @@
 #include "date_time_text.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 
 namespace linkstow {
 
 namespace {
 
-char toUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) { return p == toUpperAscii(c); });
-}
+using ascii::startsWithIgnoringCase;
 
 // Day of the week, 0 for Sunday, of a date of the Gregorian calendar.
 int dayOfWeek(int year, int month, int day)
@@ -178,8 +172,8 @@ private:
     void appendItem(Scan& scan, int level)
     {
         const char starter = scan.pattern[scan.at];
-        char item = toUpperAscii(starter);
-        if (isLetter(starter)) {
+        char item = ascii::toUpper(starter);
+        if (ascii::isLetter(starter)) {
             if (item == 'M' && scan.lastLetter == 'H' && runLength(scan) <= 2)
                 item = 'N';
             scan.lastLetter = item;

@@ -1,5 +1,7 @@
 #include "file_output_posix.h"
 
+#include "folder_part.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -109,7 +111,7 @@ bool PosixFileOutput::handOn(const Kept& kept)
 
 bool PosixFileOutput::openNewFileBeside(const std::string& path)
 {
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string folder = folderPart(path);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = folder + ".linkstow-" + randomLetters() + ".tmp";
         m_fd = retryingInterrupts(

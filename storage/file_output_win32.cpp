@@ -1,5 +1,7 @@
 #include "file_output_win32.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -12,13 +14,7 @@ namespace {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr int kNewNameTries = 100;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
-}
+using ascii::equalsIgnoringCase;
 
 // Superscript one, two and three of the ANSI code page, which Windows also reads as port numbers.
 bool isPortDigit(char c) { return (c >= '1' && c <= '9') || c == '\xB9' || c == '\xB2' || c == '\xB3'; }

@@ -1,5 +1,8 @@
 #pragma once
 
+// folderPart(): the settings place and the file output cut paths by the same rule.
+#include "folder_part.h"
+
 #include <string>
 
 namespace linkstow {
@@ -10,10 +13,6 @@ namespace linkstow {
 // The current-folder setter: drops one final separator unless the text is a single character
 // (on Windows, also unless that '\' follows a ':', so C:\ stays C:\).
 std::string normalizeFolder(std::string text);
-
-// Everything up to and including the last separator (on Windows the last '\' or ':'); empty
-// when there is none.
-std::string folderPart(const std::string& path);
 
 // Where Quick Save writes: the folder, the separator, the name and ".url", joined as they stand.
 std::string quickSavePath(const std::string& folder, const std::string& name);

@@ -9,8 +9,6 @@ std::string normalizeFolder(std::string text)
     return text;
 }
 
-std::string folderPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
-
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
 } // namespace linkstow

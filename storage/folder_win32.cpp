@@ -10,8 +10,6 @@ std::string normalizeFolder(std::string text)
     return text;
 }
 
-std::string folderPart(const std::string& path) { return path.substr(0, path.find_last_of("\\:") + 1); }
-
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '\\' + name + ".url"; }
 
 } // namespace linkstow

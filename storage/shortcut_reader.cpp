@@ -1,46 +1,40 @@
 #include "shortcut_reader.h"
 
+#include "ascii.h"
 #include "ini_reader.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <sstream>
 
 namespace linkstow {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSchemeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.'; }
-char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using ascii::hexDigitValue;
+using ascii::toLower;
 
-int hexValue(char c)
-{
-    if (isAsciiDigit(c))
-        return c - '0';
-    const char lower = toLowerAscii(c);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
+bool isSchemeCharacter(char c) { return ascii::isLetter(c) || ascii::isDigit(c) || c == '+' || c == '-' || c == '.'; }
 
 std::string percentDecodedLower(std::string_view text)
 {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            decoded += toLowerAscii(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0
+            && hexDigitValue(text[i + 2]) >= 0) {
+            decoded += toLower(static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
             i += 2;
         } else {
-            decoded += toLowerAscii(text[i]);
+            decoded += toLower(text[i]);
         }
     }
     return decoded;
 }
 
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
-std::optional<std::string> readAtMost(std::ifstream& in, std::uintmax_t limit)
+std::optional<std::string> readAtMost(std::istream& in, std::uintmax_t limit)
 {
     std::string bytes(static_cast<size_t>(limit) + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -61,13 +55,13 @@ std::optional<std::string> shortcutUrl(std::istream& in)
 std::string schemeOf(std::string_view url)
 {
     const size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(url.front()))
+    if (colon == std::string_view::npos || colon == 0 || !ascii::isLetter(url.front()))
         return {};
     const std::string_view scheme = url.substr(0, colon);
     if (!std::all_of(scheme.begin(), scheme.end(), isSchemeCharacter))
         return {};
     std::string lower(scheme);
-    std::transform(lower.begin(), lower.end(), lower.begin(), toLowerAscii);
+    std::transform(lower.begin(), lower.end(), lower.begin(), toLower);
     return lower;
 }
 
@@ -100,15 +94,8 @@ bool asksToAttachFiles(std::string_view url)
 
 ShortcutAddress readShortcutFile(const std::string& path)
 {
-    std::error_code error;
-    // A FIFO or a device would block the reading or never end.
-    if (!std::filesystem::is_regular_file(path, error))
-        return { ShortcutVerdict::Unreadable, {}, {} };
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return { ShortcutVerdict::Unreadable, {}, {} };
-    const std::optional<std::string> bytes = readAtMost(file, kMaxShortcutFileSize);
-    if (!bytes)
+    std::optional<std::string> bytes;
+    if (!readRegularFile(path, [&](std::istream& in) { bytes = readAtMost(in, kMaxShortcutFileSize); }) || !bytes)
         return { ShortcutVerdict::Unreadable, {}, {} };
     if (bytes->size() > kMaxShortcutFileSize)
         return { ShortcutVerdict::TooLarge, {}, {} };

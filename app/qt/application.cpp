@@ -4,15 +4,36 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 namespace linkstow {
+
+namespace {
+
+// Qt's own words (the save dialog, the buttons of the boxes, the boxes' context menus) in the
+// system's language, where Debian's translations are installed. The program's own captions and
+// texts never pass through a translator and stay as they are.
+void loadQtTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
 
 void setUpApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
+    loadQtTranslations();
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
 }
@@ -22,6 +43,7 @@ void setUpOpener()
     QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow.Open"));
+    loadQtTranslations();
     QGuiApplication::setWindowIcon(programIcon());
 }
 

@@ -16,12 +16,22 @@ namespace {
 // Qt's own dialog reads a typed name with quotes as a list of files and lets a name lead into a
 // folder that does not exist. Here the typed text is always one name, taken in the folder that
 // the dialog shows, and the dialog stays open while that name's folder does not exist.
+// Where the platform offers its own chooser, Qt shows that instead, which takes a name as one
+// name and only existing folders itself.
 class OneNameFileDialog final : public QFileDialog
 {
 public:
     using QFileDialog::QFileDialog;
 
-    const QString& chosenPath() const { return m_chosenPath; }
+    // What the person confirmed, in Qt's dialog or in the platform's.
+    QString chosenPath() const { return m_chosenPath.isEmpty() ? selectedFiles().value(0) : m_chosenPath; }
+
+    // The platform's chooser asks before it replaces the name typed there, but Qt adds ".url" to
+    // that name only after the chooser has closed: the name with it is asked about here.
+    bool replaceAllowed(const QString& path)
+    {
+        return !m_chosenPath.isEmpty() || !suffixAddedAfterwards() || !standsThere(path) || replaceConfirmed(path);
+    }
 
     void accept() override
     {
@@ -46,14 +56,12 @@ public:
             return;
         }
         if (nameEdit->text().endsWith(QLatin1Char('/'))) {
-            ask(QMessageBox::Warning, tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(typedPath)),
-                QMessageBox::Ok, QMessageBox::Ok);
+            warnOfMissingFolder(typedPath);
             return;
         }
         const QString path = withDefaultSuffix(typedPath);
         if (!QFileInfo(path).absoluteDir().exists()) {
-            ask(QMessageBox::Warning, tr("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(path)),
-                QMessageBox::Ok, QMessageBox::Ok);
+            warnOfMissingFolder(QFileInfo(path).absolutePath());
             return;
         }
         if (standsThere(path) && !replaceConfirmed(path))
@@ -106,6 +114,24 @@ private:
 
     static bool standsThere(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
+    bool suffixAddedAfterwards()
+    {
+        const QString suffix = defaultSuffix();
+        setDefaultSuffix(QString());
+        const QString typed = selectedFiles().value(0);
+        setDefaultSuffix(suffix);
+        return typed != selectedFiles().value(0);
+    }
+
+    // In the words of Qt's own dialog, which its translations know.
+    void warnOfMissingFolder(const QString& folder)
+    {
+        ask(QMessageBox::Warning,
+            tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                .arg(QDir::toNativeSeparators(folder)),
+            QMessageBox::Ok, QMessageBox::Ok);
+    }
+
     bool replaceConfirmed(const QString& path)
     {
         const QString question = tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
@@ -116,7 +142,8 @@ private:
     int ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton)
     {
-        QMessageBox box(icon, windowTitle(), text, buttons, this);
+        // Over the platform's chooser, or over the window once the chooser has closed.
+        QMessageBox box(icon, windowTitle(), text, buttons, isVisible() ? this : parentWidget());
         box.setTextFormat(Qt::PlainText); // names are shown as they are, never as markup
         box.setDefaultButton(defaultButton);
         return box.exec();
@@ -131,19 +158,23 @@ std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, 
 {
     OneNameFileDialog dialog(m_parent, QString::fromUtf8(kSaveInDialogTitle));
     dialog.setObjectName("SaveInDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("url");
     if (!initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(initialFolder));
     dialog.selectFile(QString::fromStdString(presetName));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    if (!dialog.chosenPath().isEmpty())
-        return dialog.chosenPath().toStdString();
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::nullopt : std::optional<std::string>(files.first().toStdString());
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString path = dialog.chosenPath();
+        if (path.isEmpty())
+            break;
+        if (dialog.replaceAllowed(path))
+            return path.toStdString();
+        // The platform's chooser opens again where the person was, with the whole name.
+        dialog.setDirectory(QFileInfo(path).absolutePath());
+        dialog.selectFile(QFileInfo(path).fileName());
+    }
+    return std::nullopt;
 }
 
 } // namespace linkstow

@@ -9,25 +9,6 @@ program=$(readlink -f "$1")
 work=$(mktemp -d -t linkstowsavesXXXXXX) # no full stop: it would read as an address
 source "$(dirname "$0")/linux_session.sh"
 
-# Puts the text into the name box through the clipboard and Find URL.
-name_box() {
-    printf '%s' "$1" | xclip -selection clipboard -i
-    sleep 0.3
-    click_find_url
-    sleep 0.3
-}
-
-# The number of visible windows with the given title after up to two seconds.
-windows_named() {
-    local count=0
-    for _ in $(seq 20); do
-        count=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)
-        [ "$count" -ge "${2:-1}" ] && break
-        sleep 0.1
-    done
-    echo "$count"
-}
-
 close_error_box() {
     local box
     box=$(xdotool search --onlyvisible --name '^Error$' | head -n 1)
@@ -85,23 +66,6 @@ check_saves_onto_special_names() {
     local stray
     stray=$(find "$work/out" -name '.linkstow-*')
     [ -z "$stray" ] && pass "no file of a save is left behind" || fail "left behind: $stray"
-}
-
-# Without a window manager, keys go to the window that was given the focus.
-press_in() {
-    xdotool windowfocus --sync "$1"
-    sleep 0.3
-    xdotool key "$2"
-    sleep 0.3
-}
-
-dialog_title='^Link Stow - Save In New Folder$'
-
-# Clicks Save In and gives the id of its dialog once it shows.
-open_save_in() {
-    click_save_in
-    [ "$(windows_named "$dialog_title")" -ge 1 ] || return 1
-    xdotool search --onlyvisible --name "$dialog_title" | head -n 1
 }
 
 check_save_in_with_quotes() {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace linkstow {
 
@@ -128,8 +129,12 @@ private slots:
     void refusesWhatCannotBeRead()
     {
         const QString missing = m_folder.filePath(QStringLiteral("missing.url"));
-        QCOMPARE(opener().openFiles(bytesOf({ missing, m_folder.path() })), 1);
-        QCOMPARE(m_refusals.size(), 2);
+        const QString fifo = m_folder.filePath(QStringLiteral("fifo.url"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QCOMPARE(opener().openFiles(bytesOf({ missing, m_folder.path(), fifo, QStringLiteral("/dev/zero") })), 1);
+        QCOMPARE(m_refusals.size(), 4);
+        for (const QString& refusal : m_refusals)
+            QVERIFY2(refusal.contains(QStringLiteral("cannot be read")), qPrintable(refusal));
         QVERIFY(m_refusals.at(0).contains(QStringLiteral("cannot be read")) && m_refusals.at(0).contains(missing));
     }
 

@@ -17,7 +17,9 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
 done
 [[ ", $depends," != *", qt6-wayland"[\ ,]* ]] || fail "qt6-wayland is a dependency: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
-[[ ", $recommends," == *", qt6-wayland,"* ]] || fail "qt6-wayland is not recommended: $recommends"
+for wanted in qt6-wayland qt6-translations-l10n; do
+    [[ ", $recommends," == *", $wanted,"* ]] || fail "$wanted is not recommended: $recommends"
+done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/linkstow ./usr/bin/linkstow-open ./usr/share/applications/org.linkstow.LinkStow.desktop \
     ./usr/share/metainfo/org.linkstow.LinkStow.metainfo.xml \

@@ -10,17 +10,10 @@ TEST(NormalizeFolder, DropsOneFinalSlashUnlessAlone)
     EXPECT_EQ(normalizeFolder("/home/u/Links/"), "/home/u/Links");
     EXPECT_EQ(normalizeFolder("/home/u/Links//"), "/home/u/Links/");
     EXPECT_EQ(normalizeFolder("/"), "/");
+    EXPECT_EQ(normalizeFolder("//server/share/"), "//server/share");
     EXPECT_EQ(normalizeFolder("Links/"), "Links");
     EXPECT_EQ(normalizeFolder(""), "");
     EXPECT_EQ(normalizeFolder("/home/u"), "/home/u");
-}
-
-TEST(FolderPart, RunsUpToTheLastSlash)
-{
-    EXPECT_EQ(normalizeFolder(folderPart("/home/u/Links/news.url")), "/home/u/Links");
-    EXPECT_EQ(normalizeFolder(folderPart("/news.url")), "/");
-    EXPECT_EQ(normalizeFolder(folderPart("//server/share/news.url")), "//server/share");
-    EXPECT_EQ(folderPart("news.url"), "");
 }
 
 TEST(QuickSavePath, JoinsAsTheyStand)

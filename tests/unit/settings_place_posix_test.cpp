@@ -1,3 +1,4 @@
+#include "fifo_swap.h"
 #include "ordinary_user.h"
 #include "settings_file_fixture.h"
 #include "settings_place.h"
@@ -74,6 +75,22 @@ TEST_F(SettingsFile, ThisProgramFallsBackPastAnUnreadableFileBesideItToTheXdgFol
     fs::permissions(beside, fs::perms(0644));
     EXPECT_EQ(settingsFileOfThisProgram(), beside);
     fs::remove(beside);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
+}
+
+TEST_F(SettingsFile, AFileSwappedWithAFifoWhileTheProgramLooksIsChosenOrPassedBy)
+{
+    const fs::path user = m_folder / "home";
+    fs::create_directories(user / "linkstow");
+    const std::string chosen = (user / "linkstow" / "linkstow.ini").string();
+    const std::string passedBy = settingsFilePath(executablePath());
+    setenv("XDG_CONFIG_HOME", user.c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (m_folder / "system").c_str(), 1);
+    EXPECT_TRUE(readsWhileSwappedWithAFifo(chosen, "[OPTIONS]\nNameLength=8\n", [&] {
+        const std::string found = settingsFileOfThisProgram();
+        return found == chosen ? SwapRead::File : found == passedBy ? SwapRead::Missing : SwapRead::Wrong;
+    }));
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CONFIG_DIRS");
 }

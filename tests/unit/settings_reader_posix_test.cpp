@@ -1,3 +1,4 @@
+#include "fifo_swap.h"
 #include "ordinary_user.h"
 #include "settings_file_fixture.h"
 
@@ -21,6 +22,22 @@ TEST_F(SettingsFile, FifoIsReadAsMissingWithoutWaiting)
 {
     ASSERT_EQ(mkfifo(path().c_str(), 0644), 0);
     EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", "def"), "def");
+}
+
+TEST_F(SettingsFile, DeviceAndFolderAreReadAsMissing)
+{
+    for (const std::string& place : { std::string("/dev/zero"), std::string("/dev/tty"), m_folder.string() }) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(SettingsReader(place).ReadText("OPTIONS", "DefaultFolder", "def"), "def");
+    }
+}
+
+TEST_F(SettingsFile, FileSwappedWithAFifoWhileReadIsReadWholeOrAsMissing)
+{
+    EXPECT_TRUE(readsWhileSwappedWithAFifo(path(), "[OPTIONS]\nNameLength=60\n", [this] {
+        const int32_t limit = reader().ReadNumber("OPTIONS", "NameLength", 40);
+        return limit == 60 ? SwapRead::File : limit == 40 ? SwapRead::Missing : SwapRead::Wrong;
+    }));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "fifo_swap.h"
 #include "shortcut_reader.h"
 
 #include <filesystem>
@@ -16,6 +17,28 @@ TEST(ShortcutOnPosix, RefusesAFifoWithoutBlocking)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(readShortcutFile(fifo).verdict, ShortcutVerdict::Unreadable);
     unlink(fifo.c_str());
+}
+
+TEST(ShortcutOnPosix, RefusesDevicesAndFolders)
+{
+    for (const char* place : { "/dev/zero", "/dev/tty", "/dev/null", "/" }) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(readShortcutFile(place).verdict, ShortcutVerdict::Unreadable);
+    }
+}
+
+TEST(ShortcutOnPosix, FileSwappedWithAFifoWhileReadIsOpenedOrRefusedNeverWaitedOn)
+{
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("linkstow-swap-" + std::to_string(getpid()) + ".url")).string();
+    EXPECT_TRUE(readsWhileSwappedWithAFifo(path, "[InternetShortcut]\r\nURL=https://example.org/\r\n", [&] {
+        const ShortcutAddress address = readShortcutFile(path);
+        if (address.verdict == ShortcutVerdict::Open && address.url == "https://example.org/")
+            return SwapRead::File;
+        return address.verdict == ShortcutVerdict::Unreadable ? SwapRead::Missing : SwapRead::Wrong;
+    }));
+    for (const char* suffix : { "", ".file", ".fifo", ".file.new" })
+        unlink((path + suffix).c_str());
 }
 
 } // namespace

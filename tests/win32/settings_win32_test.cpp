@@ -1,3 +1,4 @@
+#include "regular_file.h"
 #include "settings_place.h"
 #include "settings_reader.h"
 #include "start_settings.h"
@@ -5,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <istream>
+#include <iterator>
 #include <string>
 #include <windows.h>
 
@@ -74,6 +77,21 @@ TEST(SettingsPlaceWin32, TheFileLiesInTheFolderOfTheProgram)
     const std::string program = executablePath();
     EXPECT_EQ(fs::path(program).filename().string(), "win32_core_test.exe");
     EXPECT_EQ(settingsFileOfThisProgram(), program.substr(0, program.rfind('\\') + 1) + "linkstow.ini");
+}
+
+// The shortcut reader's way in: a disk file is read, whatever else answers to a name is not.
+TEST_F(SettingsWin32Test, OnlyADiskFileIsReadWhole)
+{
+    write(std::string(10000, 'x') + "\xC3\xA9");
+    std::string bytes;
+    const auto readAll = [&](std::istream& in) { bytes.assign(std::istreambuf_iterator<char>(in), {}); };
+    EXPECT_TRUE(readRegularFile(m_file.string(), readAll));
+    EXPECT_EQ(bytes, std::string(10000, 'x') + "\xC3\xA9");
+    for (const std::string& other :
+         { std::string("NUL"), std::string("CON"), fs::temp_directory_path().string(), m_file.string() + ".missing" }) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(readRegularFile(other, [](std::istream&) { ADD_FAILURE() << "read"; }));
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ini_reader.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <istream>
@@ -12,14 +14,6 @@ namespace {
 constexpr size_t kMaxNameLength = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return toLowerAscii(x) == toLowerAscii(y); });
-}
 
 std::string_view trimTrailingBlanks(std::string_view text)
 {
@@ -180,7 +174,7 @@ private:
 
     bool nameIs(std::string_view wanted) const
     {
-        return !m_nameTooLong && equalsIgnoringCase(trimTrailingBlanks(m_name), wanted);
+        return !m_nameTooLong && ascii::equalsIgnoringCase(trimTrailingBlanks(m_name), wanted);
     }
 
     void enterSection()

@@ -1,0 +1,7 @@
+#include "folder_part.h"
+
+namespace linkstow {
+
+std::string folderPart(const std::string& path) { return path.substr(0, path.find_last_of("\\:") + 1); }
+
+} // namespace linkstow
