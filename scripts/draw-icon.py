@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a yellow floppy disk with a heart on its label: the 32 x 32,
-16-colour XPM of the window, the same pixels as the SVG of the desktop's icon theme, and the
-theme's PNGs, and the Windows program's MAINICON (app/win32/icons/mainicon.ico: the 32 x 32
-16-colour image, and each size Windows asks for at other scales), the other sizes each drawn
-afresh from the same shapes, so that every outline stays at least one pixel wide. Run from the
-repository root."""
+16-colour XPM of the window; the Windows program's MAINICON (app/win32/icons/mainicon.ico: the
+32 x 32 16-colour image, and each size Windows asks for at other scales); the SVG of the
+desktop's icon theme, the same motif as a vector drawing; and the theme's PNGs, rendered from
+the SVG at 32 pixels and more (rsvg-convert, Debian's librsvg2-bin). Below 32 pixels, where a
+rendered outline would fade to half a pixel, and in MAINICON, each size is drawn afresh in
+pixels from the shapes of the 32 x 32 image, so that every outline stays at least one pixel
+wide. Run from the repository root.
+With --check it draws into a temporary folder and fails where a file in the repository differs
+from its drawing (a PNG by more than rounding)."""
 import os
+import shutil
 import struct
+import subprocess
+import sys
+import tempfile
 import zlib
 
 W = H = 32
@@ -171,39 +179,108 @@ def ico():
     return directory + data
 
 
-def main():
+# The vector drawing in the 32 x 32 design's units: each outline is one unit wide and centred
+# on the design's outline pixels, the corners slightly rounded, the heart drawn in curves.
+SVG = '''<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+<title>LinkStow</title>
+<g stroke="{k}" stroke-width="1" stroke-linejoin="round">
+<path d="M2.5 1.5H26L30.5 6V29.5A1 1 0 0 1 29.5 30.5H2.5A1 1 0 0 1 1.5 29.5V2.5A1 1 0 0 1 2.5 1.5Z" fill="{y}"/>
+<rect x="5.5" y="3.5" width="20" height="14" rx="1" fill="{w}"/>
+<rect x="8.5" y="21.5" width="15" height="9" fill="{g}"/>
+<rect x="17.5" y="23.5" width="3" height="5" fill="{y}"/>
+</g>
+<path d="M15.5 16C12.2 13.4 9 11.3 9 8.4C9 6.4 10.5 5 12.3 5C13.8 5 15 5.9 15.5 7.1C16 5.9 17.2 5 18.7 5\
+C20.5 5 22 6.4 22 8.4C22 11.3 18.8 13.4 15.5 16Z" fill="{r}"/>
+</svg>
+'''.format(**colors)
+PIXEL_THEME_SIZES = (16, 22, 24)
+RENDERED_THEME_SIZES = (32, 48, 64, 128, 256)
+
+
+def draw(root):
+    def path(name):
+        os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+        return os.path.join(root, name)
+
     xpm = ['/* XPM */', 'static const char* const mainicon_xpm[] = {', '"32 32 %d 1",' % len(colors)]
     xpm += ['"%s c %s",' % item for item in colors.items()]
     xpm += ['"%s"%s' % (''.join(g[y]), ',' if y < H - 1 else '') for y in range(H)]
     xpm.append('};')
-    with open('app/qt/icons/mainicon.xpm', 'w') as f:
+    with open(path('app/qt/icons/mainicon.xpm'), 'w') as f:
         f.write('\n'.join(xpm) + '\n')
-
-    svg = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32" '
-           'shape-rendering="crispEdges">', '<title>LinkStow</title>']
-    for y in range(H):
-        x = 0
-        while x < W:
-            c, e = g[y][x], x
-            while e < W and g[y][e] == c:
-                e += 1
-            if c != '.':
-                svg.append('<rect x="%d" y="%d" width="%d" height="1" fill="%s"/>' % (x, y, e - x, colors[c]))
-            x = e
-    svg.append('</svg>')
-    theme = 'data/icons/hicolor'
-    os.makedirs(theme + '/scalable/apps', exist_ok=True)
-    with open('%s/scalable/apps/%s.svg' % (theme, NAME), 'w') as f:
-        f.write('\n'.join(svg) + '\n')
-    for size in (16, 22, 24, 32, 48, 64, 128, 256):
-        folder = '%s/%dx%d/apps' % (theme, size, size)
-        os.makedirs(folder, exist_ok=True)
-        with open('%s/%s.png' % (folder, NAME), 'wb') as f:
-            f.write(png(render(size)))
-    with open('app/win32/icons/mainicon.ico', 'wb') as f:
+    with open(path('app/win32/icons/mainicon.ico'), 'wb') as f:
         f.write(ico())
+    theme = 'data/icons/hicolor'
+    svg = path('%s/scalable/apps/%s.svg' % (theme, NAME))
+    with open(svg, 'w') as f:
+        f.write(SVG)
+    for size in PIXEL_THEME_SIZES:
+        with open(path('%s/%dx%d/apps/%s.png' % (theme, size, size, NAME)), 'wb') as f:
+            f.write(png(render(size)))
+    for size in RENDERED_THEME_SIZES:
+        subprocess.run(['rsvg-convert', '-w', str(size), '-h', str(size), '-o',
+                        path('%s/%dx%d/apps/%s.png' % (theme, size, size, NAME)), svg], check=True)
+
+
+def rgba_pixels(data):
+    """The pixels of an 8-bit RGBA PNG without interlacing, as rsvg-convert writes it."""
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            assert (depth, colour, interlace) == (8, 6, 0), 'not an 8-bit RGBA PNG'
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b, c = previous[i], previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    return width, height, b''.join(rows)
+
+
+def same(name, fresh, kept):
+    with open(fresh, 'rb') as f:
+        drawn = f.read()
+    with open(kept, 'rb') as f:
+        stored = f.read()
+    if not name.endswith('.png'):
+        return drawn == stored
+    (w1, h1, p1), (w2, h2, p2) = rgba_pixels(drawn), rgba_pixels(stored)
+    return (w1, h1) == (w2, h2) and max(abs(a - b) for a, b in zip(p1, p2)) <= 2
+
+
+def check():
+    root = tempfile.mkdtemp()
+    try:
+        draw(root)
+        stale = [os.path.relpath(os.path.join(folder, name), root)
+                 for folder, _, names in os.walk(root) for name in names]
+        stale = [name for name in sorted(stale) if not same(name, os.path.join(root, name), name)]
+    finally:
+        shutil.rmtree(root)
+    for name in stale:
+        print('not as drawn: %s (run scripts/draw-icon.py)' % name)
+    return 1 if stale else 0
 
 
 if __name__ == '__main__':
-    main()
+    sys.exit(check() if sys.argv[1:] == ['--check'] else draw('.'))

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n qt6-gtk-platformtheme
     libgtest-dev libbenchmark-dev
     libxcb1-dev xvfb xauth xdotool xclip x11-utils fonts-dejavu-core librsvg2-bin
-    desktop-file-utils appstream dpkg-dev file qt6-wayland weston
+    desktop-file-utils appstream appstream-util dpkg-dev file qt6-wayland weston
     lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info
 )
 

@@ -31,6 +31,12 @@ std::string randomLetters()
     return letters;
 }
 
+// What open() answers for O_TMPFILE where the file system (or an old kernel) does not offer it.
+bool refusesUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// What fsync() answers on a folder where the file system has no such flush.
+bool cannotFlushFolders(int error) { return error == EINVAL || error == EOPNOTSUPP; }
+
 template<typename Call> auto retryingInterrupts(Call call)
 {
     auto result = call();
@@ -54,6 +60,9 @@ const PosixCalls& systemPosixCalls()
         [](int fd) { return ::close(fd); },
         [](const char* from, const char* to) { return ::rename(from, to); },
         [](const char* path) { return ::unlink(path); },
+        [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+            return ::linkat(fromFolder, from, toFolder, to, flags);
+        },
     };
     return calls;
 }
@@ -112,6 +121,15 @@ bool PosixFileOutput::handOn(const Kept& kept)
 bool PosixFileOutput::openNewFileBeside(const std::string& path)
 {
     const std::string folder = folderPart(path);
+    m_folder = folder.empty() ? std::string("./") : folder;
+    m_fd = retryingInterrupts([&] { return m_calls.open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+    if (m_fd >= 0)
+        return true;
+    return refusesUnnamedFiles(errno) && openNamedFileIn(m_folder);
+}
+
+bool PosixFileOutput::openNamedFileIn(const std::string& folder)
+{
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = folder + ".linkstow-" + randomLetters() + ".tmp";
         m_fd = retryingInterrupts(
@@ -124,6 +142,46 @@ bool PosixFileOutput::openNewFileBeside(const std::string& path)
             return false;
     }
     return false;
+}
+
+// A name is linked to the unnamed file; a name that someone else took first is not touched.
+bool PosixFileOutput::nameTheUnnamedFile()
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = m_folder + ".linkstow-" + randomLetters() + ".tmp";
+        if (linkAs(name)) {
+            m_newFile = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Through /proc, as an ordinary user may; the descriptor itself only where /proc is missing,
+// which needs a capability on older kernels.
+bool PosixFileOutput::linkAs(const std::string& name) const
+{
+    const auto linkFrom = [&](int folder, const char* from, int flags) {
+        return retryingInterrupts([&] { return m_calls.linkat(folder, from, AT_FDCWD, name.c_str(), flags); }) == 0;
+    };
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    return linkFrom(AT_FDCWD, self.c_str(), AT_SYMLINK_FOLLOW)
+        || (errno == ENOENT && linkFrom(m_fd, "", AT_EMPTY_PATH));
+}
+
+// A folder that cannot be opened for reading (one the user may only write into) is not flushed;
+// the file system then keeps the rename as it keeps every other.
+bool PosixFileOutput::flushTheFolder() const
+{
+    const int folder
+        = retryingInterrupts([&] { return m_calls.open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+    if (folder < 0)
+        return true;
+    const bool flushed = retryingInterrupts([&] { return m_calls.fsync(folder); }) == 0 || cannotFlushFolders(errno);
+    m_calls.close(folder);
+    return flushed;
 }
 
 bool PosixFileOutput::write(std::string_view bytes)
@@ -144,17 +202,18 @@ bool PosixFileOutput::close()
     if (m_fd < 0)
         return false;
     const bool flushed = retryingInterrupts([&] { return m_calls.fsync(m_fd); }) == 0;
+    const bool named = flushed && (!m_newFile.empty() || nameTheUnnamedFile());
     const int fd = std::exchange(m_fd, -1);
     // On Linux the descriptor is released even when close is interrupted, so it is not retried.
     const bool closed = m_calls.close(fd) == 0 || errno == EINTR;
-    if (!flushed || !closed
+    if (!named || !closed
         || retryingInterrupts([&] { return m_calls.rename(m_newFile.c_str(), m_target.c_str()); }) != 0) {
         discard();
         return false;
     }
     m_newFile.clear();
     m_target.clear();
-    return true;
+    return flushTheFolder();
 }
 
 void PosixFileOutput::discard()

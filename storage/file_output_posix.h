@@ -22,12 +22,16 @@ struct PosixCalls
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
 };
 
 const PosixCalls& systemPosixCalls();
 
-// Writes a new file beside the target, named ".linkstow-" and random letters, and renames it over
-// the target when closed.
+// Writes a new file in the target's folder and renames it over the target when closed. Where the
+// file system offers unnamed files (O_TMPFILE), the new file gets its name, ".linkstow-" and
+// random letters, only when it is whole and flushed, so that a save killed before then leaves
+// nothing behind; elsewhere it is created under that name. After the rename the folder is flushed
+// too, so that a save reported as done survives a power cut.
 class PosixFileOutput final : public FileOutput
 {
 public:
@@ -42,6 +46,8 @@ public:
     // regular file that the user may not write is not replaced.
     bool create(const std::string& path) override;
     bool write(std::string_view bytes) override;
+    // As FileOutput's, and the folder is flushed after the rename: when that flush fails the new
+    // file stands in place, yet false is reported, since it may not survive a power cut.
     bool close() override;
 
 private:
@@ -54,13 +60,18 @@ private:
 
     bool takesThePlaceOf(const std::string& path, std::optional<Kept>& kept) const;
     bool openNewFileBeside(const std::string& path);
+    bool openNamedFileIn(const std::string& folder);
+    bool nameTheUnnamedFile();
+    bool linkAs(const std::string& name) const;
+    bool flushTheFolder() const;
     bool handOn(const Kept& kept);
     void discard();
 
     const PosixCalls& m_calls;
     int m_fd = -1;
     std::string m_target;
-    std::string m_newFile;
+    std::string m_folder; // of the target, "./" for a bare name
+    std::string m_newFile; // empty while the new file has no name
 };
 
 } // namespace linkstow

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "date_time_text.h"
 #include "file_output.h"
+#include "percent_encoding.h"
 
 namespace linkstow {
 
@@ -24,7 +25,7 @@ std::string headerLine(std::string_view header, std::string_view dateTime)
 std::string urlLine(std::string_view url)
 {
     std::string line(kUrlKey);
-    line += url;
+    line += asciiAddress(url);
     line += kLineEnd;
     return line;
 }

@@ -13,8 +13,8 @@ struct LocaleValues;
 inline constexpr std::string_view kQuickSaveHeader = ";Saved by LinkStow on ";
 inline constexpr std::string_view kSaveInHeader = ";Saved by Link Stow on ";
 
-// The three lines of an Internet Shortcut, each ended by CR LF. The URL goes in unchanged, so
-// its own line breaks make further lines.
+// The three lines of an Internet Shortcut, each ended by CR LF. The URL goes in as asciiAddress
+// gives it, so its own line breaks make further lines; the date and time text stays UTF-8.
 std::string shortcutText(std::string_view header, std::string_view dateTime, std::string_view url);
 
 // Creates the file, takes the time, writes shortcutText through the 128-byte block and closes

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "linkstow_version.h"
+#include "push_button_keys.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -34,6 +35,7 @@ void setUpApplication()
     QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
     loadQtTranslations();
+    pressFocusedButtonsWithEnter();
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
 }

@@ -1,5 +1,7 @@
 #include "design_frame.h"
 
+#include "design.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <cmath>
@@ -9,8 +11,8 @@ namespace linkstow {
 
 namespace {
 
-// The title starts 8 pixels in at the design's text height of 13 pixels.
-constexpr double kTitleIndent = 8.0 / 13.0;
+// The title starts as far in as the design draws it, in proportion to the text height.
+constexpr double kTitleIndent = static_cast<double>(design::kFrameTitleIndent) / design::kDesignTextHeight;
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "error_boxes.h"
 
+#include "design.h"
+#include "qt_text.h"
+
 #include <QMessageBox>
 
 namespace linkstow {
@@ -20,12 +23,12 @@ void showErrorBox(QWidget* parent, const QString& caption, const QString& text)
 
 void showSaveError(QWidget* parent)
 {
-    showErrorBox(parent, QStringLiteral("Error"), QStringLiteral("Invalid Filename or Folder Error - file not saved"));
+    showErrorBox(parent, qtText(design::kSaveErrorCaption), qtText(design::kSaveErrorText));
 }
 
-void showHandlerError(QWidget* parent, const char* message)
+void showPlatformError(QWidget* parent, const std::string& text)
 {
-    showErrorBox(parent, QStringLiteral("LinkStow"), QString::fromUtf8(message) + QLatin1Char('.'));
+    showErrorBox(parent, qtText(design::kApplicationTitle), QString::fromStdString(text));
 }
 
 } // namespace linkstow

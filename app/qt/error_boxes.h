@@ -1,13 +1,15 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace linkstow {
 
-// The box of a failed save: caption "Error", the error icon, one OK button.
+// The box of a failed save: the design's caption and text, the error icon, one OK button.
 void showSaveError(QWidget* parent);
 
-// The box of an error that a handler did not handle: its message and ".", caption "LinkStow".
-void showHandlerError(QWidget* parent, const char* message);
+// The platform's error box: the given text, the application title as caption, one OK button.
+void showPlatformError(QWidget* parent, const std::string& text);
 
 } // namespace linkstow

@@ -1,20 +1,13 @@
 #include "linkstow_window.h"
 
 #include "application.h"
-#include "clock.h"
 #include "design_frame.h"
 #include "error_boxes.h"
-#include "file_output.h"
-#include "folder.h"
-#include "link_finder.h"
 #include "locale_values.h"
 #include "memo_box.h"
 #include "qt_clipboard.h"
+#include "qt_text.h"
 #include "save_dialog.h"
-#include "saves.h"
-#include "settings_place.h"
-#include "settings_reader.h"
-#include "start_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,25 +18,33 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <cmath>
-#include <exception>
 #include <utility>
 
 namespace linkstow {
 
 namespace {
 
-// The layout is designed for a text height of 13 pixels and scales with the font.
-constexpr double kDesignTextHeight = 13.0;
+using design::Control;
+using design::ControlDesign;
+using design::MenuItem;
 
 // Screen readers announce a control by its caption, without the blanks that pad it.
-QString accessibleNameOf(const char* caption) { return QString::fromLatin1(caption).trimmed(); }
+QString accessibleNameOf(std::string_view caption) { return qtText(caption).trimmed(); }
 
-MemoBox* makeBox(QWidget* parent, const char* name, const char* frameCaption)
+WindowSeams withQtSeams(WindowSeams seams)
 {
-    auto* box = new MemoBox(QString::fromLatin1(name), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(accessibleNameOf(frameCaption));
+    if (!seams.clipboard)
+        seams.clipboard = std::make_unique<QtClipboard>();
+    if (!seams.localeValues)
+        seams.localeValues = [] { return localeValuesOf(QLocale::system()); };
+    return seams;
+}
+
+MemoBox* makeBox(QWidget* parent, const ControlDesign& design)
+{
+    auto* box = new MemoBox(std::string(design.text), parent);
+    if (const std::optional<Control> frame = design::frameAround(design.control))
+        box->setAccessibleName(accessibleNameOf(design::designOf(*frame).text));
     box->setTabChangesFocus(true);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,51 +52,48 @@ MemoBox* makeBox(QWidget* parent, const char* name, const char* frameCaption)
     return box;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const char* toolTip)
+QPushButton* makeButton(QWidget* parent, const ControlDesign& design)
 {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessibleNameOf(caption));
+    auto* button = new QPushButton(qtText(design.text), parent);
+    button->setAccessibleName(accessibleNameOf(design.text));
     button->setAutoDefault(false);
     button->setDefault(false);
-    if (toolTip != nullptr)
-        button->setToolTip(QString::fromLatin1(toolTip));
+    if (!design.toolTip.empty())
+        button->setToolTip(qtText(design.toolTip));
     return button;
 }
 
-QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption)
+QGroupBox* makeFrame(QWidget* parent, const ControlDesign& design)
 {
-    auto* frame = new DesignFrame(QString::fromLatin1(caption), parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setAccessibleName(accessibleNameOf(caption));
+    auto* frame = new DesignFrame(qtText(design.text), parent);
+    frame->setAccessibleName(accessibleNameOf(design.text));
     frame->setFocusPolicy(Qt::NoFocus);
     return frame;
 }
 
-QAction* makeMarkItem(QMenu* menu, const char* name, const char* caption, bool checked)
+// No accessible name of its own: a screen reader says the path, inside the group of its frame.
+QLabel* makeLabel(QWidget* parent, const ControlDesign& design)
 {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    item->setCheckable(true);
-    item->setChecked(checked);
-    return item;
+    auto* label = new QLabel(qtText(design.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    return label;
+}
+
+QRect scaled(const design::Geometry& geometry, design::Scale scale)
+{
+    return QRect(scale(geometry.left), scale(geometry.top), scale(geometry.width), scale(geometry.height));
 }
 
 } // namespace
 
-TLinkStowF1::TLinkStowF1()
-    : TLinkStowF1(nullptr, nullptr, nullptr)
-{}
-
-TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<SaveDialog> saveDialog,
-                         std::unique_ptr<Clock> clock)
-    : m_clipboard(clipboard ? std::move(clipboard) : std::make_unique<QtClipboard>())
-    , SaveInDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
-    , m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>())
-    , m_localeValues(localeValuesOf(QLocale::system()))
+TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog)
+    : m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
+    , m_behaviour(*this, withQtSeams(std::move(seams)))
+    , m_scale(design::scaleForTextHeight(fontMetrics().height()))
 {
-    setObjectName(QStringLiteral("LinkStowF1"));
-    setWindowTitle(QStringLiteral("LinkStow "));
+    setObjectName(qtText(design::kWindowName));
+    setWindowTitle(qtText(design::kWindowCaption));
     // Turning every size of the icon into pixels takes longer than building the window: it is done
     // once the window is on screen.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
@@ -104,10 +102,25 @@ TLinkStowF1::TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<S
     buildMenu();
     buildControls();
     wireEvents();
-    move(229, 109);
+    move(design::kWindowPlace.x, design::kWindowPlace.y);
 }
 
 TLinkStowF1::~TLinkStowF1() = default;
+
+QWidget* TLinkStowF1::makeControl(const ControlDesign& design, QWidget* parent)
+{
+    switch (design.kind) {
+    case design::ControlKind::Frame:
+        return makeFrame(parent, design);
+    case design::ControlKind::TextBox:
+        return makeBox(parent, design);
+    case design::ControlKind::Label:
+        return makeLabel(parent, design);
+    case design::ControlKind::Button:
+        return makeButton(parent, design);
+    }
+    return nullptr;
+}
 
 void TLinkStowF1::buildControls()
 {
@@ -115,206 +128,119 @@ void TLinkStowF1::buildControls()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    // Created bottom to top, as the design stacks them.
-    GroupBox2 = makeFrame(client, "GroupBox2", " Filename ");
-    GroupBox1 = makeFrame(client, "GroupBox1", " URL ");
-    MemoURL = makeBox(client, "MemoURL", " URL ");
-    MemoFilename = makeBox(client, "MemoFilename", " Filename ");
-    ButtonParse = makeButton(client, "ButtonParse", "Find URL", "Find a URL in Clipboard Text");
-    GroupBox3 = makeFrame(client, "GroupBox3", " Current Folder");
-    ButtonExit = makeButton(client, "ButtonExit", "Exit", nullptr);
-    ButtonSaveIn = makeButton(client, "ButtonSaveIn", " Save In", "Save in another folder");
-    ButtonSave = makeButton(client, "ButtonSave", "Quick Save", "Save in current folder");
-    LabelFolder = new QLabel(GroupBox3);
-    LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
-    // No accessible name of its own: a screen reader says the path, inside the group "Current Folder".
-    LabelFolder->setTextFormat(Qt::PlainText);
-    LabelFolder->setWordWrap(false);
-
-    const double scale = fontMetrics().height() / kDesignTextHeight;
-    const auto place = [scale](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(static_cast<int>(std::lround(left * scale)), static_cast<int>(std::lround(top * scale)),
-                            static_cast<int>(std::lround(width * scale)),
-                            static_cast<int>(std::lround(height * scale)));
-    };
-    place(GroupBox1, 8, 0, 409, 65);
-    place(MemoURL, 16, 16, 393, 41);
-    place(GroupBox2, 8, 72, 409, 89);
-    place(MemoFilename, 16, 88, 393, 65);
-    place(GroupBox3, 8, 168, 409, 33);
-    place(LabelFolder, 12, 14, 3, 13);
-    place(ButtonParse, 8, 216, 73, 25);
-    place(ButtonSave, 120, 216, 73, 25);
-    place(ButtonSaveIn, 232, 216, 73, 25);
-    place(ButtonExit, 344, 216, 73, 25);
-    m_labelHeight = LabelFolder->height();
+    // Created bottom to top, as the design stacks them: a later sibling lies over an earlier one.
+    for (const ControlDesign& design : design::kControls) {
+        QWidget* widget = makeControl(design, design.parent ? control(*design.parent) : client);
+        widget->setObjectName(qtText(design.name));
+        widget->setGeometry(scaled(design.geometry, m_scale));
+        m_controls.at(static_cast<size_t>(design.control)) = widget;
+    }
+    MemoURL = static_cast<MemoBox*>(control(Control::MemoURL));
+    MemoFilename = static_cast<MemoBox*>(control(Control::MemoFilename));
+    ButtonParse = static_cast<QPushButton*>(control(Control::ButtonParse));
+    ButtonSaveIn = static_cast<QPushButton*>(control(Control::ButtonSaveIn));
+    GroupBox1 = static_cast<QGroupBox*>(control(Control::GroupBox1));
+    GroupBox2 = static_cast<QGroupBox*>(control(Control::GroupBox2));
+    GroupBox3 = static_cast<QGroupBox*>(control(Control::GroupBox3));
+    LabelFolder = static_cast<QLabel*>(control(Control::LabelFolder));
+    ButtonExit = static_cast<QPushButton*>(control(Control::ButtonExit));
+    ButtonSave = static_cast<QPushButton*>(control(Control::ButtonSave));
     // A folder longer than the frame is cut off inside it, short of the right frame line.
-    LabelFolder->setMaximumWidth(GroupBox3->width() - LabelFolder->x() - 2);
+    LabelFolder->setMaximumWidth(GroupBox3->width() - LabelFolder->x() - DesignFrame::kLineWidth);
 
-    setTabOrder(MemoURL, MemoFilename);
-    setTabOrder(MemoFilename, ButtonParse);
-    setTabOrder(ButtonParse, ButtonSaveIn);
-    setTabOrder(ButtonSaveIn, ButtonExit);
-    setTabOrder(ButtonExit, ButtonSave);
+    QWidget* previous = nullptr;
+    for (const Control stop : design::inTabOrder()) {
+        if (!design::designOf(stop).tabStop)
+            continue;
+        if (previous != nullptr)
+            setTabOrder(previous, control(stop));
+        previous = control(stop);
+    }
 
-    const QSize clientSize(static_cast<int>(std::lround(427 * scale)), static_cast<int>(std::lround(254 * scale)));
+    const QSize clientSize(m_scale(design::kClientSize.width), m_scale(design::kClientSize.height));
     client->setFixedSize(clientSize);
     setFixedSize(clientSize.width(), clientSize.height() + MainMenuSelect->sizeHint().height());
 }
 
+// Plain check marks: an exclusive action group would draw radio bullets.
 void TLinkStowF1::buildMenu()
 {
     MainMenuSelect = menuBar();
-    MainMenuSelect->setObjectName(QStringLiteral("MainMenuSelect"));
-    Select = MainMenuSelect->addMenu(QStringLiteral("Select"));
-    Select->setObjectName(QStringLiteral("Select"));
-    // Plain check marks: an exclusive action group would draw radio bullets.
-    Automatic = makeMarkItem(Select, "Automatic", "Automatic", true);
-    Before = makeMarkItem(Select, "Before", "Text before URL", false);
-    After = makeMarkItem(Select, "After", "Text after URL", false);
-    N1 = Select->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    SkipHTML = makeMarkItem(Select, "SkipHTML", "Skip HTML", true);
+    MainMenuSelect->setObjectName(qtText(design::kMenuBarName));
+    Select = MainMenuSelect->addMenu(qtText(design::kMenuCaption));
+    Select->setObjectName(qtText(design::kMenuName));
+    for (const design::MenuItemDesign& design : design::kMenuItems) {
+        QAction* item = design.separator ? Select->addSeparator() : Select->addAction(qtText(design.caption));
+        item->setObjectName(qtText(design.name));
+        item->setCheckable(!design.separator);
+        m_menuItems.at(static_cast<size_t>(design.item)) = item;
+    }
+    Automatic = menuItem(MenuItem::Automatic);
+    Before = menuItem(MenuItem::Before);
+    After = menuItem(MenuItem::After);
+    N1 = menuItem(MenuItem::N1);
+    SkipHTML = menuItem(MenuItem::SkipHTML);
+    showMarks(m_behaviour.marks());
 }
 
+// Qt flips a checkable item before it reports the click; the handler's marks are shown after it.
 void TLinkStowF1::wireEvents()
 {
-    connect(ButtonParse, &QPushButton::clicked, this, [this] { guarded([this] { ButtonParseClick(); }); });
-    connect(ButtonSave, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSaveClick(); }); });
-    connect(ButtonSaveIn, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSaveInClick(); }); });
-    connect(ButtonExit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonExitClick(); }); });
-    wireMarkItem(Automatic, &TLinkStowF1::AutomaticClick);
-    wireMarkItem(Before, &TLinkStowF1::BeforeClick);
-    wireMarkItem(After, &TLinkStowF1::AfterClick);
-    wireMarkItem(SkipHTML, &TLinkStowF1::SkipHTMLClick);
-}
-
-// Qt flips a checkable item before it reports the click; the flip is undone so that the
-// handler alone decides the marks.
-void TLinkStowF1::wireMarkItem(QAction* item, void (TLinkStowF1::*handler)())
-{
-    connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
-        item->setChecked(!checked);
-        guarded([this, handler] { (this->*handler)(); });
-    });
-}
-
-// Qt must not see an exception leave a handler: it is shown, and the program waits for the next event.
-template<typename Handler> void TLinkStowF1::guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        showHandlerError(this, error.what());
-    } catch (...) {
-        showHandlerError(this, "Unknown error");
-    }
+    connect(ButtonParse, &QPushButton::clicked, this, [this] { ButtonParseClick(); });
+    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
+    connect(ButtonSaveIn, &QPushButton::clicked, this, [this] { ButtonSaveInClick(); });
+    connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
+    connect(Automatic, &QAction::triggered, this, [this] { AutomaticClick(); });
+    connect(Before, &QAction::triggered, this, [this] { BeforeClick(); });
+    connect(After, &QAction::triggered, this, [this] { AfterClick(); });
+    connect(SkipHTML, &QAction::triggered, this, [this] { SkipHTMLClick(); });
 }
 
 bool TLinkStowF1::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        guarded([this] { FormActivate(); });
-    } else if (event->type() == QEvent::LocaleChange) {
-        reloadLocaleValues();
-    }
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (event->type() == QEvent::LocaleChange)
+        m_behaviour.LocaleChange();
     return QMainWindow::event(event);
 }
 
 void TLinkStowF1::closeEvent(QCloseEvent* event)
 {
-    guarded([this] { FormClose(); });
+    FormClose();
     event->accept();
 }
 
-void TLinkStowF1::FormActivate()
+MemoBox* TLinkStowF1::box(Box box) const { return box == Box::MemoURL ? MemoURL : MemoFilename; }
+
+std::string TLinkStowF1::wholeText(Box which) { return box(which)->wholeText(); }
+
+void TLinkStowF1::setWholeText(Box which, const std::string& text) { box(which)->setWholeText(text); }
+
+void TLinkStowF1::showFolder(const std::string& folder)
 {
-    const StartSettings settings = readStartSettings(SettingsReader(settingsFileOfThisProgram()));
-    setCurrentFolder(settings.defaultFolder);
-    m_nameLengthLimit = settings.nameLengthLimit;
-    MemoFilename->setWholeText(std::string());
-    MemoURL->setWholeText(std::string());
-    showCurrentFolder();
+    LabelFolder->setText(QString::fromStdString(folder));
+    LabelFolder->resize(LabelFolder->sizeHint().width(),
+                        m_scale(design::designOf(Control::LabelFolder).geometry.height));
 }
 
-void TLinkStowF1::FormClose() { QCoreApplication::quit(); }
-
-void TLinkStowF1::ButtonExitClick() { QCoreApplication::quit(); }
-
-void TLinkStowF1::ButtonParseClick()
+void TLinkStowF1::showMarks(const WindowMarks& marks)
 {
-    NameMarks marks;
-    marks.before = Before->isChecked();
-    marks.automatic = Automatic->isChecked();
-    marks.skipHtml = SkipHTML->isChecked();
-    std::string url;
-    std::string name;
-    bool found = false;
-    parse(*m_clipboard, marks, m_nameLengthLimit, url, name, found);
-    MemoURL->setWholeText(std::move(url));
-    MemoFilename->setWholeText(std::move(name));
+    for (const design::MenuItemDesign& design : design::kMenuItems) {
+        if (!design.separator)
+            menuItem(design.item)->setChecked(marks.checked(design.item));
+    }
 }
 
-// The file output is gone before any box shows: a failed save's new file must not outlive the
-// click while the box waits for the user.
-template<typename Save> auto TLinkStowF1::withNewFile(Save save)
+std::optional<std::string> TLinkStowF1::askSavePath(const std::string& presetName, const std::string& initialFolder)
 {
-    const std::unique_ptr<FileOutput> file = makeFileOutput();
-    return save(SaveTools { *m_clock, m_localeValues, *file });
+    return m_saveDialog->execute(presetName, initialFolder);
 }
 
-void TLinkStowF1::ButtonSaveClick()
-{
-    const bool saved = withNewFile([this](const SaveTools& tools) {
-        return quickSave(m_currentFolder, MemoFilename->wholeText(), MemoURL->wholeText(), tools);
-    });
-    if (!saved)
-        showSaveError(this);
-}
+void TLinkStowF1::showSaveError() { linkstow::showSaveError(this); }
 
-void TLinkStowF1::ButtonSaveInClick()
-{
-    const std::optional<std::string> chosen
-        = SaveInDialog->execute(saveInPresetName(MemoFilename->wholeText()), m_currentFolder);
-    if (!chosen)
-        return;
-    const SaveInResult result
-        = withNewFile([this, &chosen](const SaveTools& tools) { return saveIn(*chosen, MemoURL->wholeText(), tools); });
-    m_currentFolder = result.currentFolder;
-    showCurrentFolder();
-    if (!result.saved)
-        showSaveError(this);
-}
+void TLinkStowF1::showPlatformError(const std::string& text) { linkstow::showPlatformError(this, text); }
 
-void TLinkStowF1::AutomaticClick() { checkNameSide(Automatic); }
-void TLinkStowF1::BeforeClick() { checkNameSide(Before); }
-void TLinkStowF1::AfterClick() { checkNameSide(After); }
-void TLinkStowF1::SkipHTMLClick() { SkipHTML->setChecked(!SkipHTML->isChecked()); }
-
-void TLinkStowF1::checkNameSide(QAction* side)
-{
-    for (QAction* item : { Automatic, Before, After })
-        item->setChecked(item == side);
-}
-
-void TLinkStowF1::setCurrentFolder(const std::string& folder) { m_currentFolder = normalizeFolder(folder); }
-
-void TLinkStowF1::showCurrentFolder()
-{
-    LabelFolder->setText(QString::fromStdString(m_currentFolder));
-    LabelFolder->resize(LabelFolder->sizeHint().width(), m_labelHeight);
-}
-
-void TLinkStowF1::reloadLocaleValues()
-{
-    // Month and day names stay as they were read at start.
-    LocaleValues values = localeValuesOf(QLocale::system());
-    values.shortMonthNames = m_localeValues.shortMonthNames;
-    values.longMonthNames = m_localeValues.longMonthNames;
-    values.shortDayNames = m_localeValues.shortDayNames;
-    values.longDayNames = m_localeValues.longDayNames;
-    m_localeValues = std::move(values);
-}
+void TLinkStowF1::quit() { QCoreApplication::quit(); }
 
 } // namespace linkstow

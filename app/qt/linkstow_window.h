@@ -1,8 +1,10 @@
 #pragma once
 
-#include "date_time_text.h"
+#include "design.h"
+#include "window_behaviour.h"
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,82 +18,81 @@ class QPushButton;
 
 namespace linkstow {
 
-class Clipboard;
-class Clock;
 class MemoBox;
-struct SaveTools;
-class SaveDialog;
 
-// The program's only window. It owns all state: the two boxes, the Select menu marks, the name
-// length limit and the current folder.
-class TLinkStowF1 final : public QMainWindow
+// The program's only window, drawn with Qt widgets from the design's tables. What it does is
+// WindowBehaviour's; the window shows the boxes, the folder and the marks that it is given.
+class TLinkStowF1 final : public QMainWindow, private WindowView
 {
     Q_OBJECT
 
 public:
-    // With the system clipboard, the save dialog and the wall clock.
-    TLinkStowF1();
-    // With stand-ins; a null one is replaced by the system's.
-    TLinkStowF1(std::unique_ptr<Clipboard> clipboard, std::unique_ptr<SaveDialog> saveDialog,
-                std::unique_ptr<Clock> clock);
+    // An empty seam or dialog is replaced by the system's.
+    explicit TLinkStowF1(WindowSeams seams = {}, std::unique_ptr<SaveDialog> saveDialog = nullptr);
     ~TLinkStowF1() override;
 
-    MemoBox* MemoURL;
-    MemoBox* MemoFilename;
-    QPushButton* ButtonParse;
-    QPushButton* ButtonSaveIn;
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
-    QGroupBox* GroupBox3;
-    QLabel* LabelFolder;
-    QPushButton* ButtonExit;
-    QPushButton* ButtonSave;
-    QMenuBar* MainMenuSelect;
-    QMenu* Select;
-    QAction* Before;
-    QAction* After;
-    QAction* Automatic;
-    QAction* N1;
-    QAction* SkipHTML;
+    MemoBox* MemoURL = nullptr;
+    MemoBox* MemoFilename = nullptr;
+    QPushButton* ButtonParse = nullptr;
+    QPushButton* ButtonSaveIn = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* LabelFolder = nullptr;
+    QPushButton* ButtonExit = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QMenuBar* MainMenuSelect = nullptr;
+    QMenu* Select = nullptr;
+    QAction* Before = nullptr;
+    QAction* After = nullptr;
+    QAction* Automatic = nullptr;
+    QAction* N1 = nullptr;
+    QAction* SkipHTML = nullptr;
 
-    int32_t nameLengthLimit() const { return m_nameLengthLimit; }
-    const std::string& currentFolder() const { return m_currentFolder; }
+    const WindowBehaviour& behaviour() const { return m_behaviour; }
+    int32_t nameLengthLimit() const { return m_behaviour.nameLengthLimit(); }
+    const std::string& currentFolder() const { return m_behaviour.currentFolder(); }
+    // The widget built from a row of the design's table.
+    QWidget* control(design::Control control) const { return m_controls.at(static_cast<size_t>(control)); }
+    QAction* menuItem(design::MenuItem item) const { return m_menuItems.at(static_cast<size_t>(item)); }
+    design::Scale scale() const { return m_scale; }
 
-    void ButtonParseClick();
-    void ButtonSaveInClick();
-    void ButtonSaveClick();
-    void FormActivate();
-    void FormClose();
-    void ButtonExitClick();
-    void BeforeClick();
-    void AfterClick();
-    void AutomaticClick();
-    void SkipHTMLClick();
+    void ButtonParseClick() { m_behaviour.ButtonParseClick(); }
+    void ButtonSaveInClick() { m_behaviour.ButtonSaveInClick(); }
+    void ButtonSaveClick() { m_behaviour.ButtonSaveClick(); }
+    void FormActivate() { m_behaviour.FormActivate(); }
+    void FormClose() { m_behaviour.FormClose(); }
+    void ButtonExitClick() { m_behaviour.ButtonExitClick(); }
+    void BeforeClick() { m_behaviour.BeforeClick(); }
+    void AfterClick() { m_behaviour.AfterClick(); }
+    void AutomaticClick() { m_behaviour.AutomaticClick(); }
+    void SkipHTMLClick() { m_behaviour.SkipHTMLClick(); }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::string wholeText(Box box) override;
+    void setWholeText(Box box, const std::string& text) override;
+    void showFolder(const std::string& folder) override;
+    void showMarks(const WindowMarks& marks) override;
+    std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
+    void showSaveError() override;
+    void showPlatformError(const std::string& text) override;
+    void quit() override;
+
     void buildControls();
+    QWidget* makeControl(const design::ControlDesign& design, QWidget* parent);
     void buildMenu();
     void wireEvents();
-    void wireMarkItem(QAction* item, void (TLinkStowF1::*handler)());
-    void setCurrentFolder(const std::string& folder);
-    void showCurrentFolder();
-    void checkNameSide(QAction* side);
-    void reloadLocaleValues();
-    template<typename Save> auto withNewFile(Save save);
-    template<typename Handler> void guarded(Handler handler);
+    MemoBox* box(Box box) const;
 
-    std::unique_ptr<Clipboard> m_clipboard;
-    std::unique_ptr<SaveDialog> SaveInDialog;
-    std::unique_ptr<Clock> m_clock;
-    LocaleValues m_localeValues;
-    bool m_activated = false;
-    int m_labelHeight = 0;
-    int32_t m_nameLengthLimit = 255;
-    std::string m_currentFolder;
+    std::unique_ptr<SaveDialog> m_saveDialog;
+    WindowBehaviour m_behaviour;
+    design::Scale m_scale;
+    std::array<QWidget*, design::kControls.size()> m_controls {};
+    std::array<QAction*, design::kMenuItems.size()> m_menuItems {};
 };
 
 } // namespace linkstow

@@ -1,7 +1,5 @@
 #include "memo_box.h"
 
-#include "character_cut.h"
-
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -18,18 +16,18 @@ QString linesOf(std::string_view text)
 
 } // namespace
 
-MemoBox::MemoBox(const QString& text, QWidget* parent)
-    : QPlainTextEdit(text, parent)
-    , m_given(text.toStdString())
+MemoBox::MemoBox(std::string text, QWidget* parent)
+    : QPlainTextEdit(linesOf(text), parent)
+    , m_text(std::move(text))
 {
-    // Any change after setWholeText, by the user or otherwise, makes the shown text the box's text.
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_keepsGiven = false; });
+    // Any change after setWholeText, by the person or otherwise, makes the shown text the box's text.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_text.forget(); });
 }
 
 std::string MemoBox::wholeText() const
 {
-    if (m_keepsGiven)
-        return m_given;
+    if (m_text.keeps())
+        return m_text.kept();
     // The block texts, unlike toPlainText(), keep non-breaking spaces as they are. A line break
     // typed with Shift+Enter stays inside its block as U+2028, yet shows as a new line.
     std::string text;
@@ -43,11 +41,9 @@ std::string MemoBox::wholeText() const
 
 void MemoBox::setWholeText(std::string text)
 {
-    const bool tooLong = text.size() > kShownLimit;
-    setReadOnly(tooLong);
-    setPlainText(tooLong ? linesOf(cutToCharacterBoundary(text, kShownLimit)) + QChar(0x2026) : linesOf(text));
-    m_given = std::move(text);
-    m_keepsGiven = true;
+    setPlainText(linesOf(BoxText::shownPart(text)));
+    m_text.keep(std::move(text));
+    setReadOnly(m_text.holdsMoreThanShown());
 }
 
 } // namespace linkstow

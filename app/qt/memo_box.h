@@ -1,31 +1,28 @@
 #pragma once
 
+#include "box_text.h"
+
 #include <QPlainTextEdit>
 #include <string>
 
 namespace linkstow {
 
-// A multi-line text box whose whole text is its lines joined by CR LF. It keeps the bytes it
-// was given: bytes that are not UTF-8 show as U+FFFD, yet until the user edits the box its whole
-// text is the given bytes, so that a save writes what Find URL found.
-// Laying out a text of many megabytes would freeze the window, so a text longer than
-// kShownLimit shows only its beginning and cannot be edited until the box gets a shorter text.
+// A multi-line text box whose whole text is its lines joined by CR LF. It follows BoxText's rule:
+// until the person edits it, its whole text is the bytes it was given (bytes that are not UTF-8
+// show as U+FFFD), and a text too long to lay out shows only its beginning, read-only.
 class MemoBox final : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    static constexpr size_t kShownLimit = 64 * 1024;
-
-    MemoBox(const QString& text, QWidget* parent);
+    MemoBox(std::string text, QWidget* parent);
 
     std::string wholeText() const;
     void setWholeText(std::string text);
-    bool holdsMoreThanShown() const { return m_keepsGiven && m_given.size() > kShownLimit; }
+    bool holdsMoreThanShown() const { return m_text.holdsMoreThanShown(); }
 
 private:
-    std::string m_given;
-    bool m_keepsGiven = true;
+    BoxText m_text;
 };
 
 } // namespace linkstow

@@ -1,5 +1,8 @@
 #include "save_dialog.h"
 
+#include "design.h"
+#include "qt_text.h"
+
 #include <QChildEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -156,11 +159,11 @@ private:
 
 std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, const std::string& initialFolder)
 {
-    OneNameFileDialog dialog(m_parent, QString::fromUtf8(kSaveInDialogTitle));
-    dialog.setObjectName("SaveInDialog");
+    OneNameFileDialog dialog(m_parent, qtText(design::kSaveInDialogTitle));
+    dialog.setObjectName(qtText(design::kSaveInDialogName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("url");
+    dialog.setDefaultSuffix(qtText(design::kSaveInDefaultExtension));
     if (!initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(initialFolder));
     dialog.selectFile(QString::fromStdString(presetName));

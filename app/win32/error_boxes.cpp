@@ -1,5 +1,6 @@
 #include "error_boxes.h"
 
+#include "design.h"
 #include "win32_handles.h"
 
 namespace linkstow {
@@ -43,12 +44,13 @@ int showCentredMessageBox(HWND owner, const std::string& text, const char* capti
 
 void SystemErrorBoxes::showSaveError(HWND owner)
 {
-    showCentredMessageBox(owner, kSaveErrorText, kSaveErrorCaption, MB_OK | MB_ICONHAND);
+    showCentredMessageBox(owner, std::string(design::kSaveErrorText), std::string(design::kSaveErrorCaption).c_str(),
+                          MB_OK | MB_ICONHAND);
 }
 
-void SystemErrorBoxes::showHandlerError(HWND owner, const std::string& message)
+void SystemErrorBoxes::showPlatformError(HWND owner, const std::string& text)
 {
-    showCentredMessageBox(owner, message + ".", kApplicationTitle, MB_OK | MB_ICONSTOP);
+    showCentredMessageBox(owner, text, std::string(design::kApplicationTitle).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 } // namespace linkstow

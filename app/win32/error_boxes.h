@@ -11,22 +11,18 @@ class ErrorBoxes
 {
 public:
     virtual ~ErrorBoxes() = default;
-    // A save that failed: "Error", the error icon, OK.
+    // A save that failed: the design's caption and text, the error icon, OK.
     virtual void showSaveError(HWND owner) = 0;
-    // An error that a handler did not handle: its message and ".", "LinkStow", the stop icon, OK.
-    virtual void showHandlerError(HWND owner, const std::string& message) = 0;
+    // The platform's error box: the given text, the application title, the stop icon, OK.
+    virtual void showPlatformError(HWND owner, const std::string& text) = 0;
 };
 
 class SystemErrorBoxes final : public ErrorBoxes
 {
 public:
     void showSaveError(HWND owner) override;
-    void showHandlerError(HWND owner, const std::string& message) override;
+    void showPlatformError(HWND owner, const std::string& text) override;
 };
-
-inline constexpr const char* kSaveErrorCaption = "Error";
-inline constexpr const char* kSaveErrorText = "Invalid Filename or Folder Error - file not saved";
-inline constexpr const char* kApplicationTitle = "LinkStow";
 
 // MessageBoxA, centred on the screen.
 int showCentredMessageBox(HWND owner, const std::string& text, const char* caption, UINT type);

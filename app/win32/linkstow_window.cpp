@@ -1,20 +1,9 @@
 #include "linkstow_window.h"
 
-#include "clock.h"
-#include "error_boxes.h"
-#include "file_output.h"
-#include "folder.h"
-#include "link_finder.h"
 #include "locale_values_win32.h"
-#include "name_derivation.h"
 #include "save_dialog.h"
-#include "saves.h"
-#include "settings_place.h"
-#include "settings_reader.h"
-#include "start_settings.h"
 #include "win32_clipboard.h"
 
-#include <cmath>
 #include <commctrl.h>
 #include <exception>
 #include <stdexcept>
@@ -23,55 +12,36 @@ namespace linkstow {
 
 namespace {
 
-// The layout is designed for a text height of 13 pixels and scales with the font.
-constexpr int kDesignTextHeight = 13;
-constexpr int kClientWidth = 427;
-constexpr int kClientHeight = 254;
+using design::Control;
+using design::ControlDesign;
+using design::MenuItem;
+
 constexpr UINT_PTR kBoxSubclassId = 1;
 constexpr const char* kMainIcon = "MAINICON";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-constexpr DWORD kBoxStyle = kChild | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT;
-constexpr DWORD kButtonStyle = kChild | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kFrameStyle = kChild | BS_GROUPBOX;
 
-// One control of the design. The table's order is the order of creation, which is also the tab
-// order: the dialog keys visit the tab stops from the first created to the last.
-struct ControlDesign
+// The window class, styles and extended styles of a kind of control.
+struct ControlClass
 {
-    HWND TLinkStowF1::*field;
-    int id;
     const char* className;
-    const char* text;
     DWORD style;
     DWORD extendedStyle;
-    int left, top, width, height;
-    const char* toolTip;
 };
 
-const ControlDesign kControls[] = {
-    { &TLinkStowF1::MemoURL, kIdMemoURL, "EDIT", "MemoURL", kBoxStyle, WS_EX_CLIENTEDGE, 16, 16, 393, 41, nullptr },
-    { &TLinkStowF1::MemoFilename, kIdMemoFilename, "EDIT", "MemoFilename", kBoxStyle, WS_EX_CLIENTEDGE, 16, 88, 393, 65,
-      nullptr },
-    { &TLinkStowF1::ButtonParse, kIdButtonParse, "BUTTON", "Find URL", kButtonStyle, 0, 8, 216, 73, 25,
-      "Find a URL in Clipboard Text" },
-    { &TLinkStowF1::ButtonSaveIn, kIdButtonSaveIn, "BUTTON", " Save In", kButtonStyle, 0, 232, 216, 73, 25,
-      "Save in another folder" },
-    { &TLinkStowF1::ButtonExit, kIdButtonExit, "BUTTON", "Exit", kButtonStyle, 0, 344, 216, 73, 25, nullptr },
-    { &TLinkStowF1::ButtonSave, kIdButtonSave, "BUTTON", "Quick Save", kButtonStyle, 0, 120, 216, 73, 25,
-      "Save in current folder" },
-    // The frames lie below the boxes that they are drawn around.
-    { &TLinkStowF1::GroupBox3, kIdGroupBox3, "BUTTON", " Current Folder", kFrameStyle, 0, 8, 168, 409, 33, nullptr },
-    { &TLinkStowF1::GroupBox1, kIdGroupBox1, "BUTTON", " URL ", kFrameStyle, 0, 8, 0, 409, 65, nullptr },
-    { &TLinkStowF1::GroupBox2, kIdGroupBox2, "BUTTON", " Filename ", kFrameStyle, 0, 8, 72, 409, 89, nullptr },
-};
-
-// LabelFolder is a child of its frame, on one line, cut where it does not fit.
-constexpr int kLabelLeft = 12, kLabelTop = 14, kLabelWidth = 3, kLabelHeight = 13;
-
-int scaleBy(int designPixels, int textHeight)
+ControlClass classOf(design::ControlKind kind)
 {
-    return static_cast<int>(std::lround(static_cast<double>(designPixels) * textHeight / kDesignTextHeight));
+    switch (kind) {
+    case design::ControlKind::Frame:
+        return { "BUTTON", kChild | BS_GROUPBOX, 0 };
+    case design::ControlKind::TextBox:
+        return { "EDIT", kChild | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT, WS_EX_CLIENTEDGE };
+    case design::ControlKind::Label:
+        return { "STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0 };
+    case design::ControlKind::Button:
+        return { "BUTTON", kChild | BS_PUSHBUTTON, 0 };
+    }
+    return { "STATIC", kChild, 0 };
 }
 
 // The boxes give Tab and Esc to the dialog keys, so that Tab leaves a box and Esc does nothing;
@@ -113,20 +83,57 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 
 [[noreturn]] void failed(const char* what) { throw std::runtime_error(what); }
 
+std::string windowText(HWND window)
+{
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+WindowSeams withWin32Seams(WindowSeams seams, HWND owner)
+{
+    if (!seams.clipboard)
+        seams.clipboard = std::make_unique<Win32Clipboard>(owner);
+    if (!seams.localeValues)
+        seams.localeValues = systemLocaleValues;
+    return seams;
+}
+
+// The design-named handlers of the controls and the menu items that have one.
+struct Handler
+{
+    int command;
+    void (TLinkStowF1::*handler)();
+};
+const Handler kHandlers[] = {
+    { commandOf(Control::ButtonParse), &TLinkStowF1::ButtonParseClick },
+    { commandOf(Control::ButtonSave), &TLinkStowF1::ButtonSaveClick },
+    { commandOf(Control::ButtonSaveIn), &TLinkStowF1::ButtonSaveInClick },
+    { commandOf(Control::ButtonExit), &TLinkStowF1::ButtonExitClick },
+    { commandOf(MenuItem::Automatic), &TLinkStowF1::AutomaticClick },
+    { commandOf(MenuItem::Before), &TLinkStowF1::BeforeClick },
+    { commandOf(MenuItem::After), &TLinkStowF1::AfterClick },
+    { commandOf(MenuItem::SkipHTML), &TLinkStowF1::SkipHTMLClick },
+};
+
 } // namespace
 
-TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowTools tools)
+TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog,
+                         std::unique_ptr<ErrorBoxes> errorBoxes)
     : m_instance(instance)
-    , m_tools(std::move(tools))
-    , m_localeValues(systemLocaleValues())
+    , m_boxTexts { BoxText(std::string(design::designOf(Control::MemoURL).text)),
+                   BoxText(std::string(design::designOf(Control::MemoFilename).text)) }
+    , m_saveDialog(std::move(saveDialog))
+    , m_errorBoxes(errorBoxes ? std::move(errorBoxes) : std::make_unique<SystemErrorBoxes>())
 {
     registerWindowClass(instance, windowProcedure);
     buildFont();
     buildMenu();
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const std::string caption(design::kWindowCaption);
     // The window is tied to this object by its first message (WM_NCCREATE).
-    const HWND window
-        = CreateWindowExA(0, kClassName, "LinkStow ", style, 229, 109, 0, 0, nullptr, MainMenuSelect, instance, this);
+    const HWND window = CreateWindowExA(0, kClassName, caption.c_str(), style, design::kWindowPlace.x,
+                                        design::kWindowPlace.y, 0, 0, nullptr, MainMenuSelect, instance, this);
     if (window == nullptr) {
         DestroyMenu(MainMenuSelect);
         failed("Cannot create the window");
@@ -136,80 +143,96 @@ TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowTools tools)
     buildToolTips();
     sizeToDesign();
 
-    if (!m_tools.clipboard)
-        m_tools.clipboard = std::make_unique<Win32Clipboard>(handle());
-    if (!m_tools.saveDialog)
-        m_tools.saveDialog = std::make_unique<Win32SaveDialog>();
-    if (!m_tools.clock)
-        m_tools.clock = std::make_unique<SystemClock>();
-    if (!m_tools.errorBoxes)
-        m_tools.errorBoxes = std::make_unique<SystemErrorBoxes>();
-    if (!m_tools.makeFile)
-        m_tools.makeFile = makeFileOutput;
+    if (!m_saveDialog)
+        m_saveDialog = std::make_unique<Win32SaveDialog>(handle());
+    m_behaviour = std::make_unique<WindowBehaviour>(static_cast<WindowView&>(*this),
+                                                    withWin32Seams(std::move(seams), handle()));
+    showMarks(m_behaviour->marks());
 }
 
-// The window goes first, while the font and the tools that its controls use still exist.
+// The window goes first, while the font and the seams that its controls use still exist.
 TLinkStowF1::~TLinkStowF1() { m_window.reset(); }
-
-int TLinkStowF1::scaled(int designPixels) const { return scaleBy(designPixels, m_textHeight); }
 
 void TLinkStowF1::buildFont()
 {
     const WindowDC dc(nullptr);
     const int pixelsPerInch = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
-    m_font.reset(CreateFontA(-MulDiv(8, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             "MS Sans Serif"));
+    const std::string face(design::kFontName);
+    m_font.reset(CreateFontA(-MulDiv(design::kFontPoints, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
     if (!m_font)
         failed("Cannot create the font");
-    // The layout scales with the height of the font's text, 13 pixels at 96 dots per inch.
+    // The layout scales with the height of the font's text.
     const SelectedFont selected(dc.get(), m_font.get());
     TEXTMETRICA metrics {};
     if (dc.get() != nullptr && GetTextMetricsA(dc.get(), &metrics) && metrics.tmHeight > 0)
-        m_textHeight = metrics.tmHeight;
+        m_scale = design::scaleForTextHeight(metrics.tmHeight);
 }
 
+// Plain check marks: radio bullets would need MFT_RADIOCHECK.
 void TLinkStowF1::buildMenu()
 {
     MainMenuSelect = CreateMenu();
     Select = CreatePopupMenu();
     if (MainMenuSelect == nullptr || Select == nullptr)
         failed("Cannot create the menu");
-    // Plain check marks: radio bullets would need MFT_RADIOCHECK.
-    const bool built = AppendMenuA(Select, MF_STRING | MF_CHECKED, kIdAutomatic, "Automatic")
-        && AppendMenuA(Select, MF_STRING | MF_UNCHECKED, kIdBefore, "Text before URL")
-        && AppendMenuA(Select, MF_STRING | MF_UNCHECKED, kIdAfter, "Text after URL")
-        && AppendMenuA(Select, MF_SEPARATOR, 0, nullptr)
-        && AppendMenuA(Select, MF_STRING | MF_CHECKED, kIdSkipHTML, "Skip HTML")
-        && AppendMenuA(MainMenuSelect, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Select), "Select");
-    if (!built)
+    for (const design::MenuItemDesign& item : design::kMenuItems) {
+        const std::string caption(item.caption);
+        const bool appended = item.separator
+            ? AppendMenuA(Select, MF_SEPARATOR, 0, nullptr)
+            : AppendMenuA(Select, MF_STRING, static_cast<UINT_PTR>(commandOf(item.item)), caption.c_str());
+        if (!appended)
+            failed("Cannot build the menu");
+    }
+    const std::string caption(design::kMenuCaption);
+    if (!AppendMenuA(MainMenuSelect, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Select), caption.c_str()))
         failed("Cannot build the menu");
 }
 
+// The dialog keys visit the tab stops in the order of creation, which is also the stacking from
+// top to bottom: the controls are made in the design's tab order, so that the frames, whose tab
+// positions come after the boxes', lie below the boxes drawn inside them.
 void TLinkStowF1::buildControls()
 {
-    for (const ControlDesign& design : kControls) {
-        const HWND control
-            = CreateWindowExA(design.extendedStyle, design.className, design.text, design.style, scaled(design.left),
-                              scaled(design.top), scaled(design.width), scaled(design.height), handle(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), m_instance, nullptr);
-        if (control == nullptr)
-            failed("Cannot create a control");
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
-        this->*design.field = control;
+    for (const Control control : design::inTabOrder())
+        buildControl(design::designOf(control));
+    for (const ControlDesign& design : design::kControls) {
+        if (!design.tabOrder)
+            buildControl(design);
     }
+    MemoURL = control(Control::MemoURL);
+    MemoFilename = control(Control::MemoFilename);
+    ButtonParse = control(Control::ButtonParse);
+    ButtonSaveIn = control(Control::ButtonSaveIn);
+    GroupBox1 = control(Control::GroupBox1);
+    GroupBox2 = control(Control::GroupBox2);
+    GroupBox3 = control(Control::GroupBox3);
+    LabelFolder = control(Control::LabelFolder);
+    ButtonExit = control(Control::ButtonExit);
+    ButtonSave = control(Control::ButtonSave);
     for (HWND box : { MemoURL, MemoFilename }) {
         SendMessageA(box, EM_SETLIMITTEXT, 0, 0); // no limit of the program's own
         if (!SetWindowSubclass(box, boxProcedure, kBoxSubclassId, 0))
             failed("Cannot take over the keys of a text box");
     }
-    m_labelHeight = scaled(kLabelHeight);
-    LabelFolder = CreateWindowExA(0, "STATIC", "", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, scaled(kLabelLeft),
-                                  scaled(kLabelTop), scaled(kLabelWidth), m_labelHeight, GroupBox3,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdLabelFolder)), m_instance, nullptr);
-    if (LabelFolder == nullptr)
+}
+
+void TLinkStowF1::buildControl(const ControlDesign& design)
+{
+    const ControlClass kind = classOf(design.kind);
+    const DWORD style = kind.style | (design.tabStop ? WS_TABSTOP : 0);
+    const HWND parent = design.parent ? control(*design.parent) : handle();
+    const std::string text(design.text);
+    const design::Geometry& place = design.geometry;
+    const HWND made = CreateWindowExA(kind.extendedStyle, kind.className, text.c_str(), style, m_scale(place.left),
+                                      m_scale(place.top), m_scale(place.width), m_scale(place.height), parent,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandOf(design.control))),
+                                      m_instance, nullptr);
+    if (made == nullptr)
         failed("Cannot create a control");
-    SendMessageA(LabelFolder, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+    SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+    m_controls.at(static_cast<size_t>(design.control)) = made;
 }
 
 void TLinkStowF1::buildToolTips()
@@ -218,27 +241,28 @@ void TLinkStowF1::buildToolTips()
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr, m_instance, nullptr);
     if (ToolTips == nullptr)
         failed("Cannot create the tool tips");
-    for (const ControlDesign& design : kControls) {
-        if (design.toolTip == nullptr)
+    for (const ControlDesign& design : design::kControls) {
+        if (design.toolTip.empty())
             continue;
+        std::string tip(design.toolTip);
         TOOLINFOA tool {};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(this->*design.field);
-        tool.lpszText = const_cast<char*>(design.toolTip);
+        tool.uId = reinterpret_cast<UINT_PTR>(control(design.control));
+        tool.lpszText = tip.data();
         if (!SendMessageA(ToolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)))
             failed("Cannot add a tool tip");
     }
-    SendMessageA(ToolTips, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(500, 0));
-    SendMessageA(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(2500, 0));
+    SendMessageA(ToolTips, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(design::kToolTipShowDelayMs, 0));
+    SendMessageA(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(design::kToolTipHideDelayMs, 0));
 }
 
 // The outer size follows from the client area; a menu bar that wraps is measured afterwards.
 void TLinkStowF1::sizeToDesign()
 {
-    const int width = scaled(kClientWidth);
-    const int height = scaled(kClientHeight);
+    const int width = m_scale(design::kClientSize.width);
+    const int height = m_scale(design::kClientSize.height);
     RECT outer { 0, 0, width, height };
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(handle(), GWL_STYLE));
     const DWORD extendedStyle = static_cast<DWORD>(GetWindowLongPtrA(handle(), GWL_EXSTYLE));
@@ -274,7 +298,8 @@ LRESULT CALLBACK TLinkStowF1::windowProcedure(HWND window, UINT message, WPARAM 
             self->m_hwnd = nullptr;
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    if (self == nullptr)
+    // Until the behaviour exists, the window is still being built and handles nothing itself.
+    if (self == nullptr || !self->m_behaviour)
         return DefWindowProcA(window, message, wParam, lParam);
     // No exception may cross the system's code that called us.
     try {
@@ -295,12 +320,12 @@ LRESULT TLinkStowF1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         // Closing only asks the loop to end; the window goes when the program's objects do.
-        guarded([this] { FormClose(); });
+        FormClose();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_SETTINGCHANGE:
-        m_localeValues = rereadLocaleValues(m_localeValues);
+        m_behaviour->LocaleChange();
         break;
     default:
         break;
@@ -323,161 +348,82 @@ void TLinkStowF1::onActivate(WPARAM wParam)
         const bool focusKnown = m_focusWhenInactive != nullptr && IsWindow(m_focusWhenInactive);
         SetFocus(focusKnown ? m_focusWhenInactive : MemoURL);
     }
-    if (!m_activated) {
-        m_activated = true;
-        guarded([this] { FormActivate(); });
-    }
+    FormActivate();
 }
 
 void TLinkStowF1::onCommand(int id)
 {
-    switch (id) {
-    case IDOK: {
+    if (id == IDOK) {
         // Enter on a focused button clicks it, as Space does.
         const HWND focus = GetFocus();
         for (HWND button : { ButtonParse, ButtonSaveIn, ButtonExit, ButtonSave }) {
             if (focus == button)
                 onCommand(GetDlgCtrlID(button));
         }
-        break;
-    }
-    case kIdButtonParse:
-        guarded([this] { ButtonParseClick(); });
-        break;
-    case kIdButtonSave:
-        guarded([this] { ButtonSaveClick(); });
-        break;
-    case kIdButtonSaveIn:
-        guarded([this] { ButtonSaveInClick(); });
-        break;
-    case kIdButtonExit:
-        guarded([this] { ButtonExitClick(); });
-        break;
-    case kIdAutomatic:
-        guarded([this] { AutomaticClick(); });
-        break;
-    case kIdBefore:
-        guarded([this] { BeforeClick(); });
-        break;
-    case kIdAfter:
-        guarded([this] { AfterClick(); });
-        break;
-    case kIdSkipHTML:
-        guarded([this] { SkipHTMLClick(); });
-        break;
-    default:
-        break;
-    }
-}
-
-// An error that a handler does not handle is shown, and the program waits for the next event.
-template<typename Handler> void TLinkStowF1::guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        m_tools.errorBoxes->showHandlerError(handle(), error.what());
-    } catch (...) {
-        m_tools.errorBoxes->showHandlerError(handle(), "Unknown error");
-    }
-}
-
-void TLinkStowF1::FormActivate()
-{
-    const StartSettings settings = readStartSettings(SettingsReader(settingsFileOfThisProgram()));
-    m_currentFolder = normalizeFolder(settings.defaultFolder);
-    m_nameLengthLimit = settings.nameLengthLimit;
-    SetWindowTextA(MemoFilename, "");
-    SetWindowTextA(MemoURL, "");
-    showCurrentFolder();
-}
-
-void TLinkStowF1::FormClose() { PostQuitMessage(0); }
-
-void TLinkStowF1::ButtonExitClick() { PostQuitMessage(0); }
-
-void TLinkStowF1::ButtonParseClick()
-{
-    NameMarks marks;
-    marks.before = isChecked(kIdBefore);
-    marks.automatic = isChecked(kIdAutomatic);
-    marks.skipHtml = isChecked(kIdSkipHTML);
-    std::string url;
-    std::string name;
-    bool found = false;
-    parse(*m_tools.clipboard, marks, m_nameLengthLimit, url, name, found);
-    SetWindowTextA(MemoURL, url.c_str());
-    SetWindowTextA(MemoFilename, name.c_str());
-}
-
-// The file output goes before the error box, so that a failed save leaves nothing behind while
-// the box waits for the user.
-void TLinkStowF1::ButtonSaveClick()
-{
-    std::unique_ptr<FileOutput> file = m_tools.makeFile();
-    const bool saved = quickSave(m_currentFolder, wholeText(MemoFilename), wholeText(MemoURL),
-                                 { *m_tools.clock, m_localeValues, *file });
-    file.reset();
-    if (!saved)
-        m_tools.errorBoxes->showSaveError(handle());
-}
-
-void TLinkStowF1::ButtonSaveInClick()
-{
-    const std::optional<std::string> chosen
-        = m_tools.saveDialog->execute(handle(), saveInPresetName(wholeText(MemoFilename)), m_currentFolder);
-    if (!chosen)
         return;
-    std::unique_ptr<FileOutput> file = m_tools.makeFile();
-    const SaveInResult result = saveIn(*chosen, wholeText(MemoURL), { *m_tools.clock, m_localeValues, *file });
-    file.reset();
-    m_currentFolder = result.currentFolder;
-    showCurrentFolder();
-    if (!result.saved)
-        m_tools.errorBoxes->showSaveError(handle());
+    }
+    for (const Handler& handler : kHandlers) {
+        if (handler.command == id)
+            (this->*handler.handler)();
+    }
 }
 
-void TLinkStowF1::AutomaticClick() { checkNameSide(kIdAutomatic); }
-void TLinkStowF1::BeforeClick() { checkNameSide(kIdBefore); }
-void TLinkStowF1::AfterClick() { checkNameSide(kIdAfter); }
-
-void TLinkStowF1::SkipHTMLClick()
+// The box holds the bytes it was given for as long as it shows what it was given; a box changed
+// since, by the person or by another program, holds what it shows.
+std::string TLinkStowF1::wholeText(Box box)
 {
-    CheckMenuItem(Select, kIdSkipHTML, MF_BYCOMMAND | (isChecked(kIdSkipHTML) ? MF_UNCHECKED : MF_CHECKED));
+    BoxText& text = boxText(box);
+    std::string shown = windowText(boxWindow(box));
+    if (text.keeps() && shown == BoxText::shownPart(text.kept()))
+        return text.kept();
+    text.forget();
+    SendMessageA(boxWindow(box), EM_SETREADONLY, FALSE, 0);
+    return shown;
 }
 
-void TLinkStowF1::checkNameSide(int item)
+void TLinkStowF1::setWholeText(Box box, const std::string& text)
 {
-    for (int side : { kIdAutomatic, kIdBefore, kIdAfter })
-        CheckMenuItem(Select, static_cast<UINT>(side), MF_BYCOMMAND | (side == item ? MF_CHECKED : MF_UNCHECKED));
-}
-
-bool TLinkStowF1::isChecked(int item) const
-{
-    return (GetMenuState(Select, static_cast<UINT>(item), MF_BYCOMMAND) & MF_CHECKED) != 0;
-}
-
-std::string TLinkStowF1::wholeText(HWND box) const
-{
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(box)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(box, text.data(), static_cast<int>(text.size()))));
-    return text;
+    SetWindowTextA(boxWindow(box), BoxText::shownPart(text).c_str());
+    boxText(box).keep(text);
+    SendMessageA(boxWindow(box), EM_SETREADONLY, boxText(box).holdsMoreThanShown(), 0);
 }
 
 // The label is as wide as its text; its frame cuts off what does not fit.
-void TLinkStowF1::showCurrentFolder()
+void TLinkStowF1::showFolder(const std::string& folder)
 {
-    SetWindowTextA(LabelFolder, m_currentFolder.c_str());
-    int width = scaled(kLabelWidth);
+    SetWindowTextA(LabelFolder, folder.c_str());
+    const design::Geometry& designed = design::designOf(Control::LabelFolder).geometry;
+    int width = m_scale(designed.width);
     const WindowDC dc(LabelFolder);
-    if (dc.get() != nullptr && !m_currentFolder.empty()) {
+    if (dc.get() != nullptr && !folder.empty()) {
         const SelectedFont selected(dc.get(), m_font.get());
         SIZE extent {};
-        if (GetTextExtentPoint32A(dc.get(), m_currentFolder.c_str(), static_cast<int>(m_currentFolder.size()), &extent))
+        if (GetTextExtentPoint32A(dc.get(), folder.c_str(), static_cast<int>(folder.size()), &extent))
             width = extent.cx;
     }
-    SetWindowPos(LabelFolder, nullptr, 0, 0, width, m_labelHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(LabelFolder, nullptr, 0, 0, width, m_scale(designed.height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void TLinkStowF1::showMarks(const WindowMarks& marks)
+{
+    for (const design::MenuItemDesign& item : design::kMenuItems) {
+        if (!item.separator)
+            CheckMenuItem(Select, static_cast<UINT>(commandOf(item.item)),
+                          MF_BYCOMMAND | (marks.checked(item.item) ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+std::optional<std::string> TLinkStowF1::askSavePath(const std::string& presetName, const std::string& initialFolder)
+{
+    return m_saveDialog->execute(presetName, initialFolder);
+}
+
+void TLinkStowF1::showSaveError() { m_errorBoxes->showSaveError(handle()); }
+
+void TLinkStowF1::showPlatformError(const std::string& text) { m_errorBoxes->showPlatformError(handle(), text); }
+
+void TLinkStowF1::quit() { PostQuitMessage(0); }
 
 int runMessageLoop(TLinkStowF1& window)
 {

@@ -1,60 +1,36 @@
 #pragma once
 
-#include "clipboard.h"
-#include "clock.h"
-#include "date_time_text.h"
+#include "box_text.h"
+#include "design.h"
 #include "error_boxes.h"
-#include "file_output.h"
-#include "save_dialog.h"
 #include "win32_handles.h"
+#include "window_behaviour.h"
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <windows.h>
 
 namespace linkstow {
 
-// What the window reaches the world through; an empty one is replaced by the system's.
-struct WindowTools
-{
-    std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<SaveDialog> saveDialog;
-    std::unique_ptr<Clock> clock;
-    std::unique_ptr<ErrorBoxes> errorBoxes;
-    std::function<std::unique_ptr<FileOutput>()> makeFile;
-};
+// Command numbers of the controls and the menu items, in the order of the design's tables; none
+// is IDOK or IDCANCEL, which the dialog keys Enter and Esc send.
+constexpr int commandOf(design::Control control) { return 100 + static_cast<int>(control); }
+constexpr int commandOf(design::MenuItem item) { return 200 + static_cast<int>(item); }
 
-// Command numbers of the buttons and the menu items; none is IDOK or IDCANCEL, which the dialog
-// keys Enter and Esc send.
-enum CommandId : int
-{
-    kIdMemoURL = 100,
-    kIdMemoFilename,
-    kIdButtonParse,
-    kIdButtonSaveIn,
-    kIdButtonExit,
-    kIdButtonSave,
-    kIdGroupBox1,
-    kIdGroupBox2,
-    kIdGroupBox3,
-    kIdLabelFolder,
-    kIdAutomatic = 200,
-    kIdBefore,
-    kIdAfter,
-    kIdSkipHTML,
-};
-
-// The program's only window. It owns all state: the two boxes, the Select menu marks, the name
-// length limit and the current folder. Built hidden; show() puts it on the screen.
-class TLinkStowF1 final
+// The program's only window, made with the Windows API from the design's tables. What it does is
+// WindowBehaviour's; the window shows the boxes, the folder and the marks that it is given.
+// Built hidden; show() puts it on the screen.
+class TLinkStowF1 final : private WindowView
 {
 public:
     static constexpr const char* kClassName = "TLinkStowF1";
 
-    explicit TLinkStowF1(HINSTANCE instance, WindowTools tools = {});
-    ~TLinkStowF1();
+    // An empty seam, dialog or box is replaced by the system's.
+    explicit TLinkStowF1(HINSTANCE instance, WindowSeams seams = {}, std::unique_ptr<SaveDialog> saveDialog = nullptr,
+                         std::unique_ptr<ErrorBoxes> errorBoxes = nullptr);
+    ~TLinkStowF1() override;
     TLinkStowF1(const TLinkStowF1&) = delete;
     TLinkStowF1& operator=(const TLinkStowF1&) = delete;
 
@@ -77,25 +53,36 @@ public:
     HMENU Select = nullptr;
     HWND ToolTips = nullptr;
 
-    int32_t nameLengthLimit() const { return m_nameLengthLimit; }
-    const std::string& currentFolder() const { return m_currentFolder; }
-    const LocaleValues& localeValues() const { return m_localeValues; }
+    const WindowBehaviour& behaviour() const { return *m_behaviour; }
+    int32_t nameLengthLimit() const { return m_behaviour->nameLengthLimit(); }
+    const std::string& currentFolder() const { return m_behaviour->currentFolder(); }
+    const LocaleValues& localeValues() const { return m_behaviour->localeValues(); }
+    // The control built from a row of the design's table.
+    HWND control(design::Control control) const { return m_controls.at(static_cast<size_t>(control)); }
     HFONT font() const { return m_font.get(); }
-    // The design's pixels at the text height of the window's font.
-    int scaled(int designPixels) const;
+    design::Scale scale() const { return m_scale; }
 
-    void ButtonParseClick();
-    void ButtonSaveInClick();
-    void ButtonSaveClick();
-    void FormActivate();
-    void FormClose();
-    void ButtonExitClick();
-    void BeforeClick();
-    void AfterClick();
-    void AutomaticClick();
-    void SkipHTMLClick();
+    void ButtonParseClick() { m_behaviour->ButtonParseClick(); }
+    void ButtonSaveInClick() { m_behaviour->ButtonSaveInClick(); }
+    void ButtonSaveClick() { m_behaviour->ButtonSaveClick(); }
+    void FormActivate() { m_behaviour->FormActivate(); }
+    void FormClose() { m_behaviour->FormClose(); }
+    void ButtonExitClick() { m_behaviour->ButtonExitClick(); }
+    void BeforeClick() { m_behaviour->BeforeClick(); }
+    void AfterClick() { m_behaviour->AfterClick(); }
+    void AutomaticClick() { m_behaviour->AutomaticClick(); }
+    void SkipHTMLClick() { m_behaviour->SkipHTMLClick(); }
 
 private:
+    std::string wholeText(Box box) override;
+    void setWholeText(Box box, const std::string& text) override;
+    void showFolder(const std::string& folder) override;
+    void showMarks(const WindowMarks& marks) override;
+    std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
+    void showSaveError() override;
+    void showPlatformError(const std::string& text) override;
+    void quit() override;
+
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onActivate(WPARAM wParam);
@@ -103,26 +90,23 @@ private:
     void buildFont();
     void buildMenu();
     void buildControls();
+    void buildControl(const design::ControlDesign& design);
     void buildToolTips();
     void sizeToDesign();
-    void showCurrentFolder();
-    void checkNameSide(int item);
-    bool isChecked(int item) const;
-    std::string wholeText(HWND box) const;
-    template<typename Handler> void guarded(Handler handler);
+    HWND boxWindow(Box box) const { return box == Box::MemoURL ? MemoURL : MemoFilename; }
+    BoxText& boxText(Box box) { return m_boxTexts.at(static_cast<size_t>(box)); }
 
     HINSTANCE m_instance;
-    WindowTools m_tools;
     HWND m_hwnd = nullptr;
     UniqueWindow m_window;
     UniqueFont m_font;
-    int m_textHeight = 13;
-    int m_labelHeight = 13;
+    design::Scale m_scale;
     HWND m_focusWhenInactive = nullptr;
-    bool m_activated = false;
-    int32_t m_nameLengthLimit = 255;
-    std::string m_currentFolder;
-    LocaleValues m_localeValues;
+    std::array<HWND, design::kControls.size()> m_controls {};
+    std::array<BoxText, 2> m_boxTexts;
+    std::unique_ptr<SaveDialog> m_saveDialog;
+    std::unique_ptr<ErrorBoxes> m_errorBoxes;
+    std::unique_ptr<WindowBehaviour> m_behaviour;
 };
 
 // Runs the message loop until the quit request; gives the request's exit code.

@@ -79,11 +79,4 @@ LocaleValues systemLocaleValues()
     return values;
 }
 
-LocaleValues rereadLocaleValues(const LocaleValues& current)
-{
-    LocaleValues values = current;
-    readChangeableValues(GetSystemDefaultLCID(), values);
-    return values;
-}
-
 } // namespace linkstow

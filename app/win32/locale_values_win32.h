@@ -8,8 +8,4 @@ namespace linkstow {
 // keeps the default of LocaleValues.
 LocaleValues systemLocaleValues();
 
-// After the system announced a change of its settings: the patterns, separators and designators
-// read again, the month and day names kept as they were read at start.
-LocaleValues rereadLocaleValues(const LocaleValues& current);
-
 } // namespace linkstow

@@ -1,5 +1,6 @@
 #include "error_boxes.h"
 #include "linkstow_window.h"
+#include "window_behaviour.h"
 
 #include <commctrl.h>
 #include <exception>
@@ -13,8 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         window.show(showCommand);
         linkstow::runMessageLoop(window);
     } catch (const std::exception& error) {
-        linkstow::showCentredMessageBox(nullptr, std::string(error.what()) + ".", linkstow::kApplicationTitle,
-                                        MB_OK | MB_ICONSTOP);
+        linkstow::SystemErrorBoxes().showPlatformError(nullptr, linkstow::platformErrorText(error.what()));
         return 1;
     }
     return 0;

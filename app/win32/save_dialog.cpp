@@ -51,19 +51,18 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     settings.lpstrFile = call.name.data();
     settings.nMaxFile = kSaveInNameBufferSize;
     settings.lpstrInitialDir = initialFolder.c_str();
-    settings.lpstrTitle = kSaveInDialogTitle;
-    settings.lpstrDefExt = "url";
+    settings.lpstrTitle = design::kSaveInDialogTitle.data();
+    settings.lpstrDefExt = design::kSaveInDefaultExtension.data();
     settings.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK;
     if (explorerStyleAvailable())
         settings.Flags |= OFN_EXPLORER;
     settings.lpfnHook = placingHook;
 }
 
-std::optional<std::string> Win32SaveDialog::execute(HWND owner, const std::string& presetName,
-                                                    const std::string& initialFolder)
+std::optional<std::string> Win32SaveDialog::execute(const std::string& presetName, const std::string& initialFolder)
 {
     SaveInDialogCall call;
-    prepareSaveInDialog(call, owner, presetName, initialFolder);
+    prepareSaveInDialog(call, m_owner, presetName, initialFolder);
     if (!GetSaveFileNameA(&call.settings))
         return std::nullopt;
     return std::string(call.name.data());

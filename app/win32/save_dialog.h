@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_view.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -9,18 +11,6 @@
 
 namespace linkstow {
 
-// The Save In dialog, behind a seam so that window tests can stand in for the person.
-class SaveDialog
-{
-public:
-    virtual ~SaveDialog() = default;
-    // The full path that the person confirmed; nothing on cancel or when the dialog fails.
-    virtual std::optional<std::string> execute(HWND owner, const std::string& presetName,
-                                               const std::string& initialFolder)
-        = 0;
-};
-
-inline constexpr const char* kSaveInDialogTitle = "Link Stow - Save In New Folder";
 inline constexpr DWORD kSaveInNameBufferSize = 260; // so a confirmed path has at most 259 characters
 
 // What GetSaveFileNameA is given; the name buffer holds the preset on the way in.
@@ -35,11 +25,17 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
 // Where the dialog goes: centred across the screen, a third of the free height from the top.
 POINT saveDialogPlace(SIZE dialog, SIZE screen);
 
+// GetSaveFileNameA, owned by the given window.
 class Win32SaveDialog final : public SaveDialog
 {
 public:
-    std::optional<std::string> execute(HWND owner, const std::string& presetName,
-                                       const std::string& initialFolder) override;
+    explicit Win32SaveDialog(HWND owner)
+        : m_owner(owner)
+    {}
+    std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) override;
+
+private:
+    HWND m_owner;
 };
 
 } // namespace linkstow

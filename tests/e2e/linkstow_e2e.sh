@@ -37,6 +37,18 @@ check_walkthrough() {
     expect_clipboard ' next line' 'Find URL turns line breaks into blanks'
 }
 
+# A click leaves the focus on Find URL; Return and the keypad's Enter press it from the keyboard.
+check_enter_on_a_button() {
+    set_clipboard 'x ftp://a.b/c one ftp://d.e/f two'
+    click_find_url
+    expect_clipboard 'one ftp://d.e/f two' 'Find URL by the mouse'
+    xdotool key --window "$window" Return
+    expect_clipboard 'two' 'Find URL by Return'
+    set_clipboard 'p ftp://g.h/i q'
+    xdotool key --window "$window" KP_Enter
+    expect_clipboard 'q' "Find URL by the keypad's Enter"
+}
+
 check_quick_save() {
     # 26 bytes on each side of the first address: the name comes from the text before it.
     set_clipboard 'Todays headlines in brief https://news.example/today more: https://x.example/m'
@@ -68,7 +80,8 @@ check_quick_save() {
 }
 
 # Bytes that are not UTF-8 (Latin-1, a cut-off sequence) come back unchanged from either UTF-8
-# form an owner may offer, and Quick Save writes what Find URL found.
+# form an owner may offer, and Quick Save writes what Find URL found, in the file's name as they
+# are and in its URL= line as %XX.
 # Offers the text on the clipboard in that one form and refuses every other, as some programs do
 # (xclip would answer any target with its bytes).
 offer_only() {
@@ -80,7 +93,8 @@ offer_only() {
 check_bytes_kept() {
     local passage=$'Caf\xe9 cr\xe8me ftp://h.example/\xe9t\xe9 r\xe9sum\xe9 \xe2\x82'
     local file="$work/out/"$'Caf\xe9 cr\xe8me.url' target lines expected
-    expected=$(printf '[InternetShortcut]\r\nURL=ftp://h.example/\xe9t\xe9\r\n' | od -An -tx1)
+    # The URL= line is ASCII: each byte from 128 up is written as %XX.
+    expected=$(printf '[InternetShortcut]\r\nURL=ftp://h.example/%%E9t%%E9\r\n' | od -An -tx1)
     for target in UTF8_STRING 'text/plain;charset=utf-8'; do
         rm -f "$file"
         offer_only "$target" "$passage"
@@ -105,8 +119,15 @@ check_string_as_latin1() {
     click_find_url
     expect_clipboard $'r\xc3\xa9sum\xc3\xa9' "Find URL reads an owner's STRING as Latin-1"
     click_quick_save
-    wait_for_file "$file" && pass "Quick Save names the file in UTF-8 after a STRING owner" \
-        || fail "Quick Save after a STRING owner wrote no '$file': $(ls "$work/out")"
+    if ! wait_for_file "$file"; then
+        fail "Quick Save after a STRING owner wrote no '$file': $(ls "$work/out")"
+        return
+    fi
+    pass "Quick Save names the file in UTF-8 after a STRING owner"
+    local url
+    url=$(sed -n 3p "$file")
+    [ "$url" = $'URL=ftp://h.example/%C3%A9t%C3%A9\r' ] && pass "the URL= line holds the UTF-8 bytes as %XX" \
+        || fail "the URL= line after a STRING owner is '$url'"
 }
 
 # The desktop matches the window to its launcher by the class of WM_CLASS.
@@ -123,6 +144,7 @@ xvfb_pid=$virtual_display_pid
 start_program "$(printf '[OPTIONS]\r\nNameLength=30\r\nDefaultFolder=%s/\r\n' "$work/out")"
 check_window_class
 check_walkthrough
+check_enter_on_a_button
 check_quick_save
 check_bytes_kept
 check_string_as_latin1

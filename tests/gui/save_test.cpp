@@ -1,6 +1,5 @@
 #include "application.h"
 #include "memo_box.h"
-#include "ordinary_user.h"
 #include "window_harness.h"
 
 #include <QFileDialog>
@@ -8,8 +7,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
-#include <optional>
-#include <sys/stat.h>
 
 namespace linkstow {
 
@@ -66,72 +63,11 @@ private slots:
         QCOMPARE(window().LabelFolder->text(), m_folder->path());
     }
 
-    void quickSaveReplacesAnExistingFileWithoutAQuestion()
+    // The save error box as Qt shows it; the handlers' other failures are the library's tests.
+    void aFailedQuickSaveShowsTheDesignedErrorBox()
     {
-        QFile old(path("News.url"));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(400, 'o'));
-        old.close();
-        const ClosedBox box = closeMessageBoxDuring([&] { window().ButtonSaveClick(); });
-        QVERIFY(!box.shown);
-        QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
-    }
-
-    void quickSaveKeepsTheBoxesByteForByte()
-    {
-        window().MemoURL->setWholeText("one\r\ntwo");
-        window().MemoFilename->setWholeText("\xC3\xA9t\xC3\xA9 x\xC2\xA0y");
-        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
-        QCOMPARE(contents(path("\xC3\xA9t\xC3\xA9 x\xC2\xA0y.url")),
-                 QByteArray(";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=one\r\ntwo\r\n"));
-        window().MemoURL->setWholeText("");
-        window().MemoFilename->setWholeText("");
-        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
-        QCOMPARE(contents(path(".url")),
-                 QByteArray(";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=\r\n"));
-    }
-
-    void quickSaveShowsTheErrorBoxWhenTheFileIsNotWrittenWhole_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("prepare");
-        QTest::newRow("missing folder") << "News"
-                                        << "remove folder";
-        QTest::newRow("line break in name") << "two\r\nlines"
-                                            << "";
-        QTest::newRow("missing subfolder") << "missing/News"
-                                           << "";
-        QTest::newRow("writing refused") << "News"
-                                         << "refuse writing";
-        QTest::newRow("directory at the name") << "dir"
-                                               << "directory";
-        QTest::newRow("FIFO at the name") << "fifo"
-                                          << "fifo";
-    }
-
-    void quickSaveShowsTheErrorBoxWhenTheFileIsNotWrittenWhole()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, prepare);
-        if (prepare == "remove folder")
-            QVERIFY(QDir(m_folder->path()).removeRecursively());
-        if (prepare == "refuse writing")
-            QVERIFY(QFile::setPermissions(m_folder->path(),
-                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                              | QFileDevice::ExeOther));
-        if (prepare == "directory")
-            QVERIFY(QDir(m_folder->path()).mkdir("dir.url"));
-        if (prepare == "fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path("fifo.url")).constData(), 0644), 0);
-        window().MemoFilename->setWholeText(name.toStdString());
-
-        ClosedBox box;
-        {
-            std::optional<OrdinaryUser> user;
-            if (prepare == "refuse writing")
-                user.emplace();
-            box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
-        }
+        QVERIFY(QDir(m_folder->path()).removeRecursively());
+        const ClosedBox box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
         QVERIFY(box.shown);
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.text, QStringLiteral("Invalid Filename or Folder Error - file not saved"));
@@ -139,51 +75,16 @@ private slots:
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.buttons, 1);
         QVERIFY(box.okIsDefaultAndEscape);
-        const QStringList left
-            = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        QCOMPARE(left, prepare == "directory" || prepare == "fifo" ? QStringList(name + ".url") : QStringList());
-
-        // The program goes on working: a good save right after shows no message.
-        QVERIFY(QDir().mkpath(m_folder->path()));
-        QFile::setPermissions(m_folder->path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        window().MemoFilename->setWholeText("Good");
-        const ClosedBox after = closeMessageBoxDuring([&] { window().ButtonSaveClick(); });
-        QVERIFY(!after.shown);
-        QCOMPARE(contents(path("Good.url")), kQuickSaveBytes);
-    }
-
-    void quickSaveReplacesALinkAtTheNameAndNeverWritesThroughIt()
-    {
-        QFile precious(path("precious"));
-        QVERIFY(precious.open(QIODevice::WriteOnly));
-        precious.write("precious");
-        precious.close();
-        QVERIFY(QFile::link(path("precious"), path("News.url")));
-        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
-        QCOMPARE(contents(path("precious")), QByteArray("precious"));
-        QVERIFY(!QFileInfo(path("News.url")).isSymLink());
-        QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
-    }
-
-    void saveInCancelledChangesNothing()
-    {
-        m_shown->saveDialog->answer.reset();
-        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveInClick(); }).shown);
-        QCOMPARE(m_shown->saveDialog->calls, 1);
-        QCOMPARE(m_shown->saveDialog->preset, std::string("News.url"));
-        QCOMPARE(QString::fromStdString(m_shown->saveDialog->folder), m_folder->path());
-        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList());
-        QCOMPARE(QString::fromStdString(window().currentFolder()), m_folder->path());
-        QCOMPARE(window().LabelFolder->text(), m_folder->path());
-        QCOMPARE(window().MemoFilename->wholeText(), std::string("News"));
+        QVERIFY(window().isVisible());
     }
 
     void saveInWritesTheFileAndMovesTheCurrentFolder()
     {
         QVERIFY(QDir(m_folder->path()).mkdir("other"));
         m_shown->saveDialog->answer = path("other/notes.txt").toStdString();
-        const ClosedBox box = closeMessageBoxDuring([&] { window().ButtonSaveInClick(); });
+        const ClosedBox box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSaveIn, Qt::LeftButton); });
+        QCOMPARE(m_shown->saveDialog->preset, std::string("News.url"));
+        QCOMPARE(QString::fromStdString(m_shown->saveDialog->folder), m_folder->path());
         QVERIFY(!box.shown);
         QCOMPARE(contents(path("other/notes.txt")), kSaveInBytes);
         QCOMPARE(QString::fromStdString(window().currentFolder()), path("other"));
@@ -192,27 +93,6 @@ private slots:
         // Quick Save now writes into the new folder.
         QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
         QCOMPARE(contents(path("other/News.url")), kQuickSaveBytes);
-    }
-
-    void saveInFailingAfterTheDialogShowsTheErrorBoxAndStillMovesTheFolder()
-    {
-        m_shown->saveDialog->answer = path("gone/News.url").toStdString();
-        const ClosedBox box = closeMessageBoxDuring([&] { window().ButtonSaveInClick(); });
-        QVERIFY(box.shown);
-        QCOMPARE(box.caption, QStringLiteral("Error"));
-        QCOMPARE(QString::fromStdString(window().currentFolder()), path("gone"));
-        QCOMPARE(window().LabelFolder->text(), path("gone"));
-    }
-
-    void saveInAtTheRootKeepsTheSlash()
-    {
-        m_shown->saveDialog->answer = std::string("/linkstow-refused.url");
-        {
-            OrdinaryUser user;
-            QVERIFY(closeMessageBoxDuring([&] { window().ButtonSaveInClick(); }).shown);
-        }
-        QCOMPARE(window().currentFolder(), std::string("/"));
-        QCOMPARE(window().LabelFolder->text(), QStringLiteral("/"));
     }
 
     void theRealSaveDialogOpensInTheCurrentFolderWithThePresetName()

@@ -1,6 +1,7 @@
 // Run with the system's language German: Qt's own words speak it, the program's stay as designed.
 #include "application.h"
 #include "error_boxes.h"
+#include "qt_text.h"
 #include "save_dialog.h"
 #include "window_harness.h"
 
@@ -38,7 +39,8 @@ private slots:
     {
         QTest::addColumn<std::function<void()>>("show");
         QTest::newRow("save error") << std::function<void()>([] { showSaveError(nullptr); });
-        QTest::newRow("handler error") << std::function<void()>([] { showHandlerError(nullptr, "Access denied"); });
+        QTest::newRow("platform error") << std::function<void()>(
+            [] { showPlatformError(nullptr, platformErrorText("Access denied")); });
     }
 
     void theErrorBoxesShowTheirDesignTextsUnchanged()
@@ -88,7 +90,7 @@ private slots:
         QtSaveDialog(nullptr).execute("old.url", folder.path().toStdString());
         poll.stop();
 
-        QCOMPARE(title, QString::fromUtf8(kSaveInDialogTitle));
+        QCOMPARE(title, qtText(design::kSaveInDialogTitle));
         buttons.sort();
         QCOMPARE(buttons, QStringList({ QStringLiteral("Abbrechen"), QStringLiteral("S&peichern") }));
         QCOMPARE(question, QStringLiteral("Die Datei old.url existiert bereits.\nSoll sie überschrieben werden?"));

@@ -64,8 +64,10 @@ struct ShownWindow
     {
         auto dialog = std::make_unique<StandInSaveDialog>();
         saveDialog = dialog.get();
-        window = std::make_unique<TLinkStowF1>(std::move(clipboard), std::move(dialog),
-                                               std::make_unique<FixedClock>(kSaveTime));
+        WindowSeams seams;
+        seams.clipboard = std::move(clipboard);
+        seams.clock = std::make_unique<FixedClock>(kSaveTime);
+        window = std::make_unique<TLinkStowF1>(std::move(seams), std::move(dialog));
         window->show();
         window->activateWindow();
         activated = QTest::qWaitForWindowActive(window.get());

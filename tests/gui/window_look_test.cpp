@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -126,6 +127,15 @@ private slots:
         const QImage small = icon.pixmap(QSize(16, 16)).toImage();
         QCOMPARE(small.size(), QSize(16, 16));
         QCOMPARE(small.pixel(1, 8), qRgb(0, 0, 0));
+        // Rendered from the vector drawing at the large sizes: smoothed edges, not magnified
+        // pixels of the few colours of the design.
+        const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+        QSet<QRgb> shades;
+        for (int y = 0; y < large.height(); ++y) {
+            for (int x = 0; x < large.width(); ++x)
+                shades.insert(large.pixel(x, y));
+        }
+        QVERIFY2(shades.size() > 20, qPrintable(QString::number(shades.size())));
         QCOMPARE(QApplication::windowIcon().availableSizes(), icon.availableSizes());
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.linkstow.LinkStow"));
     }

@@ -2,6 +2,7 @@
 #include "linkstow_version.h"
 #include "locale_values.h"
 #include "memo_box.h"
+#include "qt_text.h"
 #include "window_harness.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -29,6 +31,40 @@ public:
 };
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+constexpr const char* kButtons[] = { "ButtonParse", "ButtonSave", "ButtonSaveIn", "ButtonExit" };
+
+// Counts the clicks of each of the window's buttons.
+class ButtonPresses
+{
+public:
+    explicit ButtonPresses(TLinkStowF1& window)
+    {
+        for (const char* name : kButtons)
+            m_spies.push_back(
+                std::make_unique<QSignalSpy>(window.findChild<QPushButton*>(name), &QPushButton::clicked));
+    }
+
+    QList<int> counts() const
+    {
+        QList<int> counts;
+        for (const auto& spy : m_spies)
+            counts.append(static_cast<int>(spy->count()));
+        return counts;
+    }
+
+    // The counts after one press of the named button, or of none.
+    static QList<int> only(const QString& pressed)
+    {
+        QList<int> counts;
+        for (const char* name : kButtons)
+            counts.append(pressed == QLatin1String(name) ? 1 : 0);
+        return counts;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
 
 } // namespace
 
@@ -56,33 +92,6 @@ private slots:
         QCOMPARE(QApplication::applicationName(), QStringLiteral("LinkStow"));
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral(LINKSTOW_VERSION_TEXT));
         QVERIFY(!w.windowIcon().isNull());
-    }
-
-    void readsTheSettingsBesideTheProgram_data()
-    {
-        QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<int>("limit");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("both keys") << QByteArray("[OPTIONS]\nNameLength=60\nDefaultFolder=/tmp/Links/\n") << 60
-                                   << "/tmp/Links";
-        QTest::newRow("root stays") << QByteArray("[options]\r\nnamelength=0x1E\r\ndefaultfolder=/\r\n") << 30 << "/";
-        QTest::newRow("negative limit kept")
-            << QByteArray("[OPTIONS]\nNameLength=-5\nDefaultFolder=Links/\n") << -5 << "Links";
-        QTest::newRow("bad number") << QByteArray("[OPTIONS]\nNameLength=25 chars\n") << 40 << "";
-        QTest::newRow("binary") << QByteArray("\x00\xff\x01[\x02\n=\x03", 8) << 40 << "";
-    }
-
-    void readsTheSettingsBesideTheProgram()
-    {
-        QFETCH(QByteArray, ini);
-        QFETCH(int, limit);
-        QFETCH(QString, folder);
-        SettingsBesideProgram settings(ini);
-        ShownWindow shown;
-        QVERIFY(shown.activated);
-        QCOMPARE(shown.window->nameLengthLimit(), limit);
-        QCOMPARE(QString::fromStdString(shown.window->currentFolder()), folder);
-        QCOMPARE(shown.window->LabelFolder->text(), folder);
     }
 
     void settingsBesideTheProgramWinThenTheUserFileThenTheDefaults()
@@ -137,67 +146,63 @@ private slots:
         QCOMPARE(w.currentFolder(), std::string("/first"));
     }
 
-    void controlsAreAsDesigned_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("toolTip");
-        QTest::newRow("Find URL") << "ButtonParse"
-                                  << "Find URL"
-                                  << "Find a URL in Clipboard Text";
-        QTest::newRow("Quick Save") << "ButtonSave"
-                                    << "Quick Save"
-                                    << "Save in current folder";
-        QTest::newRow("Save In") << "ButtonSaveIn"
-                                 << " Save In"
-                                 << "Save in another folder";
-        QTest::newRow("Exit") << "ButtonExit"
-                              << "Exit"
-                              << "";
-        QTest::newRow("URL frame") << "GroupBox1"
-                                   << " URL "
-                                   << "";
-        QTest::newRow("Filename frame") << "GroupBox2"
-                                        << " Filename "
-                                        << "";
-        QTest::newRow("Folder frame") << "GroupBox3"
-                                      << " Current Folder"
-                                      << "";
-    }
-
-    void controlsAreAsDesigned()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        QFETCH(QString, toolTip);
-        SettingsBesideProgram noSettings;
-        ShownWindow shown;
-        QWidget* control = shown.window->findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        if (auto* button = qobject_cast<QPushButton*>(control)) {
-            QCOMPARE(button->text(), text);
-            QVERIFY(!button->isDefault() && !button->autoDefault());
-        } else {
-            QCOMPARE(qobject_cast<QGroupBox*>(control)->title(), text);
-            QCOMPARE(control->focusPolicy(), Qt::NoFocus);
-        }
-        QCOMPARE(control->toolTip(), toolTip);
-        QCOMPARE(control->accessibleName(), text.trimmed());
-    }
-
-    void layoutScalesWithTheFont()
+    // Every row of the design's table, as a widget: its kind, parent, place at the font's scale,
+    // text, tool tip, the name a screen reader says, and whether Tab stops there.
+    void controlsAreBuiltFromTheDesignTable()
     {
         SettingsBesideProgram noSettings;
         ShownWindow shown;
         TLinkStowF1& w = *shown.window;
-        const double scale = w.fontMetrics().height() / 13.0;
-        QCOMPARE(w.centralWidget()->size(), QSize(qRound(427 * scale), qRound(254 * scale)));
-        QCOMPARE(w.ButtonSaveIn->geometry(),
-                 QRect(qRound(232 * scale), qRound(216 * scale), qRound(73 * scale), qRound(25 * scale)));
-        QCOMPARE(w.LabelFolder->parentWidget(), w.GroupBox3);
-        QCOMPARE(w.MemoURL->accessibleName(), QStringLiteral("URL"));
-        QCOMPARE(w.MemoFilename->accessibleName(), QStringLiteral("Filename"));
+        const design::Scale scale = design::scaleForTextHeight(w.fontMetrics().height());
+        QCOMPARE(w.scale()(427), scale(427));
+        QWidget* client = w.centralWidget();
+        QWidget* below = nullptr;
+        for (const design::ControlDesign& row : design::kControls) {
+            const QByteArray name(row.name.data(), static_cast<qsizetype>(row.name.size()));
+            QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control == w.control(row.control), name);
+            QCOMPARE(control->parentWidget(), row.parent ? w.control(*row.parent) : client);
+            const design::Geometry& g = row.geometry;
+            if (row.kind == design::ControlKind::Label)
+                QCOMPARE(control->geometry(), QRect(scale(g.left), scale(g.top), control->width(), scale(g.height)));
+            else
+                QCOMPARE(control->geometry(), QRect(scale(g.left), scale(g.top), scale(g.width), scale(g.height)));
+            QString text;
+            QString accessible = qtText(row.text).trimmed();
+            switch (row.kind) {
+            case design::ControlKind::Button:
+                text = qobject_cast<QPushButton*>(control)->text();
+                QVERIFY2(!qobject_cast<QPushButton*>(control)->isDefault(), name);
+                QVERIFY2(!qobject_cast<QPushButton*>(control)->autoDefault(), name);
+                break;
+            case design::ControlKind::Frame:
+                text = qobject_cast<QGroupBox*>(control)->title();
+                break;
+            case design::ControlKind::TextBox:
+                text = qtText(row.text); // emptied by the activation step
+                QCOMPARE(qobject_cast<MemoBox*>(control)->wholeText(), std::string());
+                accessible = qtText(design::designOf(*design::frameAround(row.control)).text).trimmed();
+                break;
+            case design::ControlKind::Label:
+                text = qobject_cast<QLabel*>(control)->text();
+                accessible = QString();
+                QCOMPARE(qobject_cast<QLabel*>(control)->textFormat(), Qt::PlainText);
+                break;
+            }
+            QCOMPARE(text, qtText(row.text));
+            QCOMPARE(control->toolTip(), qtText(row.toolTip));
+            QCOMPARE(control->accessibleName(), accessible);
+            QCOMPARE(control->focusPolicy() != Qt::NoFocus, row.tabStop);
+            // Siblings are stacked in the order of the table, from the bottom up.
+            if (!row.parent) {
+                if (below != nullptr)
+                    QVERIFY2(client->children().indexOf(below) < client->children().indexOf(control), name);
+                below = control;
+            }
+        }
+        QCOMPARE(client->size(), QSize(scale(427), scale(254)));
         QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.objectName(), QStringLiteral("LinkStowF1"));
     }
 
     void tabVisitsBoxesAndButtonsInDesignOrder()
@@ -214,6 +219,69 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ButtonSave));
+    }
+
+    // A focused button is pressed by the mouse, by Space and by either Enter key, as on Windows.
+    void aFocusedButtonIsPressedByMouseSpaceAndEnter_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("way");
+        for (const char* button : kButtons) {
+            for (const char* way : { "mouse", "Space", "Return", "keypad Enter" })
+                QTest::addRow("%s by %s", button, way) << QString::fromLatin1(button) << QString::fromLatin1(way);
+        }
+    }
+
+    void aFocusedButtonIsPressedByMouseSpaceAndEnter()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, way);
+        QTemporaryDir folder; // where Quick Save writes
+        SettingsBesideProgram settings("[OPTIONS]\nDefaultFolder=" + folder.path().toUtf8() + "\n");
+        ShownWindow shown;
+        auto* pressed = shown.window->findChild<QPushButton*>(button);
+        QVERIFY(pressed != nullptr);
+        pressed->setFocus();
+        QTRY_VERIFY(pressed->hasFocus());
+        const ButtonPresses presses(*shown.window);
+        if (way == "mouse")
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        else if (way == "Space")
+            QTest::keyClick(pressed, Qt::Key_Space);
+        else if (way == "Return")
+            QTest::keyClick(pressed, Qt::Key_Return);
+        else
+            QTest::keyClick(pressed, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(presses.counts(), ButtonPresses::only(button));
+    }
+
+    // Enter in a text box starts a new line there; no button is the default one that it presses.
+    void enterInABoxStartsANewLineAndPressesNoButton_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<Qt::Key>("enter");
+        for (const char* box : { "MemoURL", "MemoFilename" }) {
+            QTest::addRow("%s, Return", box) << QString::fromLatin1(box) << Qt::Key_Return;
+            QTest::addRow("%s, keypad Enter", box) << QString::fromLatin1(box) << Qt::Key_Enter;
+        }
+    }
+
+    void enterInABoxStartsANewLineAndPressesNoButton()
+    {
+        QFETCH(QString, box);
+        QFETCH(Qt::Key, enter);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        auto* typedIn = shown.window->findChild<MemoBox*>(box);
+        QVERIFY(typedIn != nullptr);
+        typedIn->setFocus();
+        QTRY_VERIFY(typedIn->hasFocus());
+        const ButtonPresses presses(*shown.window);
+        QTest::keyClicks(typedIn, "first");
+        QTest::keyClick(typedIn, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClicks(typedIn, "second");
+        QCOMPARE(typedIn->wholeText(), std::string("first\r\nsecond"));
+        QCOMPARE(presses.counts(), ButtonPresses::only(QString()));
     }
 
     void menuMarksAreSetByTheHandlers()
@@ -348,6 +416,8 @@ private slots:
         box.setWholeText(huge);
         QVERIFY(box.holdsMoreThanShown());
         QVERIFY(box.isReadOnly());
+        QVERIFY(box.toPlainText().endsWith(QChar(0x2026)));
+        QCOMPARE(box.toPlainText().size(), qsizetype(BoxText::kShownLimit + 1));
         QCOMPARE(box.wholeText().size(), huge.size());
         box.setWholeText("short");
         QVERIFY(!box.isReadOnly());

@@ -23,6 +23,8 @@ for entry in "$prefix"/share/applications/*.desktop; do
     desktop-file-validate "$entry"
 done
 appstreamcli validate --no-net "$prefix/share/metainfo/org.linkstow.LinkStow.metainfo.xml"
+# The strict check also wants a web address, which the project does not have.
+appstream-util validate-relax --nonet "$prefix/share/metainfo/org.linkstow.LinkStow.metainfo.xml"
 opener="$prefix/share/applications/org.linkstow.LinkStow.Open.desktop"
 grep -qx 'NoDisplay=true' "$opener" && grep -qx 'MimeType=application/x-mswinurl;' "$opener" ||
     fail "the opener's entry does not claim .url files unseen"

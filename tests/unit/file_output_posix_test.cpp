@@ -3,10 +3,13 @@
 #include "ordinary_user.h"
 #include "shortcut_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sched.h>
@@ -14,9 +17,11 @@
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace linkstow {
 namespace {
@@ -27,22 +32,34 @@ constexpr LocalTime kAfternoon { 1998, 3, 7, 15, 7, 9, 0 };
 const std::string kShortcut = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=http://a.b/\r\n";
 
 // The real system calls, one of which fails on cue; or each interrupted once, and writes kept short.
+// Steps are named by call, and by what is opened, flushed or closed: "open" is the new file's,
+// named or not; "open unnamed" is the try for an unnamed file, refused on cue as some file systems
+// refuse it; "open folder", "fsync folder" and "close folder" are the folder's flush.
 struct CuedCalls
 {
     static inline std::string failing;
     static inline int error = EIO;
     static inline bool interrupting = false;
+    static inline bool refusingUnnamed = false;
     static inline std::set<std::string> interrupted;
+    static inline std::vector<std::string> steps;
+    static inline std::function<void(const std::string& step)> before;
 
     static void reset()
     {
         failing.clear();
         error = EIO;
         interrupting = false;
+        refusingUnnamed = false;
         interrupted.clear();
+        steps.clear();
+        before = nullptr;
     }
     static bool fails(const std::string& step)
     {
+        steps.push_back(step);
+        if (before)
+            before(step);
         if (step == failing) {
             errno = error;
             return true;
@@ -53,22 +70,46 @@ struct CuedCalls
         }
         return false;
     }
-    static int open(const char* path, int flags, mode_t mode) { return fails("open") ? -1 : ::open(path, flags, mode); }
+    static bool isFolder(int fd)
+    {
+        struct stat status
+        {};
+        return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    }
+    static int open(const char* path, int flags, mode_t mode)
+    {
+        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+        if (unnamed && refusingUnnamed) {
+            steps.push_back("open unnamed");
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        const bool folder = !unnamed && (flags & O_DIRECTORY) != 0;
+        return fails(folder ? "open folder" : "open") ? -1 : ::open(path, flags, mode);
+    }
     static int fchmod(int fd, mode_t mode) { return fails("fchmod") ? -1 : ::fchmod(fd, mode); }
     static ssize_t write(int fd, const void* data, size_t size)
     {
         return fails("write") ? -1 : ::write(fd, data, interrupting ? std::min<size_t>(size, 5) : size);
     }
-    static int fsync(int fd) { return fails("fsync") ? -1 : ::fsync(fd); }
+    static int fsync(int fd) { return fails(isFolder(fd) ? "fsync folder" : "fsync") ? -1 : ::fsync(fd); }
     static int close(int fd)
     {
-        if (failing != "close")
+        const std::string step = isFolder(fd) ? "close folder" : "close";
+        steps.push_back(step);
+        if (before)
+            before(step);
+        if (failing != step)
             return ::close(fd);
         ::close(fd); // released all the same, as Linux does
         errno = error;
         return -1;
     }
     static int rename(const char* from, const char* to) { return fails("rename") ? -1 : ::rename(from, to); }
+    static int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+    {
+        return fails("linkat") ? -1 : ::linkat(fromFolder, from, toFolder, to, flags);
+    }
     static const PosixCalls& calls()
     {
         static const PosixCalls cued {
@@ -82,6 +123,7 @@ struct CuedCalls
             &close,
             &rename,
             systemPosixCalls().unlink,
+            &linkat,
         };
         return cued;
     }
@@ -103,22 +145,23 @@ std::set<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
-bool save(const std::string& path, const PosixCalls& calls = systemPosixCalls())
+bool saveWith(const std::string& path, const PosixCalls& calls)
 {
     PosixFileOutput file(calls);
     FixedClock clock(kAfternoon);
     return writeShortcutFile(file, path, kQuickSaveHeader, "http://a.b/", clock, LocaleValues {});
 }
 
-class FileOutputOnDisk : public testing::Test
+// A folder of the test's own.
+class OutputFolder : public testing::Test
 {
 protected:
     void SetUp() override
     {
         CuedCalls::reset();
-        m_folder = fs::temp_directory_path()
-            / ("linkstow-output-" + std::to_string(getpid()) + "-"
-               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        m_folder = fs::temp_directory_path() / ("linkstow-output-" + std::to_string(getpid()) + "-" + test);
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -135,7 +178,40 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(FileOutputOnDisk, ReplacesAnExistingFileWholeAndKeepsItsPermissionBits)
+// How the new file comes to be: unnamed until whole where the file system offers it, else named
+// from the start, as where it is refused.
+enum class NewFile
+{
+    Unnamed,
+    Named,
+};
+
+std::string PrintToString(NewFile way) { return way == NewFile::Unnamed ? "Unnamed" : "Named"; }
+
+// Every guarantee holds either way.
+class FileOutputOnDisk : public OutputFolder, public testing::WithParamInterface<NewFile>
+{
+protected:
+    void SetUp() override
+    {
+        OutputFolder::SetUp();
+        CuedCalls::refusingUnnamed = GetParam() == NewFile::Named;
+    }
+    // The system's own calls where unnamed files are taken as offered.
+    static const PosixCalls& calls()
+    {
+        return GetParam() == NewFile::Unnamed ? systemPosixCalls() : CuedCalls::calls();
+    }
+    static bool save(const std::string& path, const PosixCalls& calls = FileOutputOnDisk::calls())
+    {
+        return saveWith(path, calls);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Either, FileOutputOnDisk, testing::Values(NewFile::Unnamed, NewFile::Named),
+                         [](const testing::TestParamInfo<NewFile>& info) { return PrintToString(info.param); });
+
+TEST_P(FileOutputOnDisk, ReplacesAnExistingFileWholeAndKeepsItsPermissionBits)
 {
     put("x.url", std::string(500, 'o'), fs::perms(0640));
     ASSERT_TRUE(save(at("x.url")));
@@ -148,7 +224,7 @@ TEST_F(FileOutputOnDisk, ReplacesAnExistingFileWholeAndKeepsItsPermissionBits)
     EXPECT_EQ(permsOf(at("x.url")), fs::perms(0755)) << "never set-user-ID or set-group-ID";
 }
 
-TEST_F(FileOutputOnDisk, ReplacedFileKeepsItsGroup)
+TEST_P(FileOutputOnDisk, ReplacedFileKeepsItsGroup)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a file a group of its choice";
@@ -163,7 +239,7 @@ TEST_F(FileOutputOnDisk, ReplacedFileKeepsItsGroup)
     EXPECT_EQ(status.st_mode & 0777, 0664u);
 }
 
-TEST_F(FileOutputOnDisk, NewFileGetsReadAndWriteLessTheUmask)
+TEST_P(FileOutputOnDisk, NewFileGetsReadAndWriteLessTheUmask)
 {
     for (const mode_t mask : { 022, 077, 0 }) {
         SCOPED_TRACE(mask);
@@ -176,7 +252,7 @@ TEST_F(FileOutputOnDisk, NewFileGetsReadAndWriteLessTheUmask)
     }
 }
 
-TEST_F(FileOutputOnDisk, SymlinkAtTheTargetIsReplacedNeverFollowed)
+TEST_P(FileOutputOnDisk, SymlinkAtTheTargetIsReplacedNeverFollowed)
 {
     put("precious", "precious");
     fs::create_symlink(at("precious"), at("x.url"));
@@ -192,7 +268,7 @@ TEST_F(FileOutputOnDisk, SymlinkAtTheTargetIsReplacedNeverFollowed)
     }
 }
 
-TEST_F(FileOutputOnDisk, HardLinkKeepsItsOtherNamesContent)
+TEST_P(FileOutputOnDisk, HardLinkKeepsItsOtherNamesContent)
 {
     put("other", "other name");
     fs::create_hard_link(at("other"), at("x.url"));
@@ -202,7 +278,7 @@ TEST_F(FileOutputOnDisk, HardLinkKeepsItsOtherNamesContent)
 }
 
 // Nothing but a regular file or a link is replaced, and nothing there can make the save wait.
-TEST_F(FileOutputOnDisk, RefusesWhatIsNotARegularFileAtOnceAndTouchesNothing)
+TEST_P(FileOutputOnDisk, RefusesWhatIsNotARegularFileAtOnceAndTouchesNothing)
 {
     fs::create_directory(at("dir.url"));
     ASSERT_EQ(mkfifo(at("fifo.url").c_str(), 0644), 0);
@@ -230,7 +306,7 @@ TEST_F(FileOutputOnDisk, RefusesWhatIsNotARegularFileAtOnceAndTouchesNothing)
     EXPECT_EQ(namesIn("/dev"), devices);
 }
 
-TEST_F(FileOutputOnDisk, RefusesMissingFoldersControlBytesAndFilesThatMayNotBeReplaced)
+TEST_P(FileOutputOnDisk, RefusesMissingFoldersControlBytesAndFilesThatMayNotBeReplaced)
 {
     EXPECT_FALSE(save(at("missing/x.url")));
     EXPECT_FALSE(save(at("a\r\nb.url")));
@@ -248,9 +324,12 @@ TEST_F(FileOutputOnDisk, RefusesMissingFoldersControlBytesAndFilesThatMayNotBeRe
 }
 
 // A failure at any step leaves the old file exactly as it was and no new file behind.
-TEST_F(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
+TEST_P(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
 {
-    for (const std::string step : { "open", "fchmod", "write", "fsync", "close", "rename" }) {
+    std::vector<std::string> steps { "open", "fchmod", "write", "fsync", "close", "rename" };
+    if (GetParam() == NewFile::Unnamed)
+        steps.push_back("linkat");
+    for (const std::string& step : steps) {
         for (const int error : { EIO, ENOSPC }) {
             SCOPED_TRACE(step + " " + std::to_string(error));
             put("x.url", "old shortcut", fs::perms(0600));
@@ -267,12 +346,12 @@ TEST_F(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
             }
         }
     }
-    CuedCalls::reset();
+    CuedCalls::failing.clear();
     EXPECT_TRUE(save(at("x.url"), CuedCalls::calls())) << "a good save right after failed ones";
     EXPECT_EQ(contents(at("x.url")), kShortcut);
 }
 
-TEST_F(FileOutputOnDisk, InterruptionsAndShortWritesAreCarriedOn)
+TEST_P(FileOutputOnDisk, InterruptionsAndShortWritesAreCarriedOn)
 {
     put("x.url", "old");
     CuedCalls::interrupting = true;
@@ -281,10 +360,51 @@ TEST_F(FileOutputOnDisk, InterruptionsAndShortWritesAreCarriedOn)
     EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
 }
 
-TEST_F(FileOutputOnDisk, DestroyedBeforeClosingLeavesNothing)
+// The rename is flushed to the disk as well, so a save reported as done survives a power cut.
+TEST_P(FileOutputOnDisk, TheFolderIsFlushedAfterTheRename)
+{
+    put("x.url", "old");
+    ASSERT_TRUE(save(at("x.url"), CuedCalls::calls()));
+    const auto& steps = CuedCalls::steps;
+    const auto rename = std::find(steps.begin(), steps.end(), "rename");
+    EXPECT_NE(std::find(rename, steps.end(), "fsync folder"), steps.end());
+    EXPECT_EQ(steps.back(), "close folder");
+}
+
+// Once renamed, the new file stands in place, but a save that may not survive is not reported as
+// done. A folder that has no flush, or that the user may write into but not read, still saves.
+TEST_P(FileOutputOnDisk, AFailedFlushOfTheFolderIsReportedWithTheNewFileInPlace)
+{
+    struct Case
+    {
+        const char* step;
+        int error;
+        bool saved;
+    };
+    for (const Case& c : { Case { "fsync folder", EIO, false }, Case { "fsync folder", ENOSPC, false },
+                           Case { "fsync folder", EINVAL, true }, Case { "open folder", EACCES, true } }) {
+        SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.error));
+        put("x.url", "old");
+        CuedCalls::failing = c.step;
+        CuedCalls::error = c.error;
+        EXPECT_EQ(save(at("x.url"), CuedCalls::calls()), c.saved);
+        EXPECT_EQ(contents(at("x.url")), kShortcut);
+        EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+    }
+    CuedCalls::failing.clear();
+    fs::permissions(m_folder, fs::perms(0333));
+    {
+        OrdinaryUser user;
+        EXPECT_TRUE(save(at("drop.url"))) << "into a folder that may be written but not read";
+    }
+    fs::permissions(m_folder, fs::perms(0755));
+    EXPECT_EQ(contents(at("drop.url")), kShortcut);
+}
+
+TEST_P(FileOutputOnDisk, DestroyedBeforeClosingLeavesNothing)
 {
     {
-        PosixFileOutput file;
+        PosixFileOutput file(calls());
         ASSERT_TRUE(file.create(at("x.url")));
         ASSERT_TRUE(file.write("partial"));
     }
@@ -292,7 +412,7 @@ TEST_F(FileOutputOnDisk, DestroyedBeforeClosingLeavesNothing)
 }
 
 // Runs in a child with a mount namespace of its own: a tmpfs of 16 KiB, filled to the last block.
-int overwriteOnAFullDisk(const fs::path& mountPoint)
+int overwriteOnAFullDisk(const fs::path& mountPoint, const PosixCalls& calls)
 {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
         || mount("linkstow-full", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0)
@@ -305,7 +425,7 @@ int overwriteOnAFullDisk(const fs::path& mountPoint)
         const std::string block(512, 'f');
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     }
-    const bool saved = save(target.string());
+    const bool saved = saveWith(target.string(), calls);
     const std::set<std::string> names = namesIn(mountPoint);
     if (saved || contents(target) != old || names != std::set<std::string> { "filler", "x.url" }) {
         std::cerr << "saved " << saved << ", content '" << contents(target) << "', " << names.size() << " names\n";
@@ -314,20 +434,62 @@ int overwriteOnAFullDisk(const fs::path& mountPoint)
     return 0;
 }
 
-TEST_F(FileOutputOnDisk, OverwriteOnAFullDiskKeepsTheOldFile)
+TEST_P(FileOutputOnDisk, OverwriteOnAFullDiskKeepsTheOldFile)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root; the failing write is covered through the seam";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        _exit(overwriteOnAFullDisk(m_folder));
+        _exit(overwriteOnAFullDisk(m_folder, calls()));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+bool offersUnnamedFiles(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// Runs in a child, which dies at the step as if killed there, the save unfinished.
+[[noreturn]] void saveKilledAt(const std::string& killedAt, const fs::path& target)
+{
+    CuedCalls::before = [&](const std::string& step) {
+        if (step == killedAt)
+            raise(SIGKILL);
+    };
+    saveWith(target.string(), CuedCalls::calls());
+    _exit(0);
+}
+
+// Until the new file is whole and flushed it has no name, so a save killed before then leaves
+// only the old file; the one moment that leaves a named new file is between its naming and the
+// rename, the two calls right after the flush.
+TEST_F(OutputFolder, ASaveKilledBeforeItsFileIsWholeLeavesOnlyTheOldFile)
+{
+    if (!offersUnnamedFiles(m_folder))
+        GTEST_SKIP() << "the file system here has no unnamed files";
+    for (const char* step : { "write", "fsync", "linkat" }) {
+        SCOPED_TRACE(step);
+        put("x.url", "old shortcut");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            saveKilledAt(step, at("x.url"));
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(contents(at("x.url")), "old shortcut");
+        EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+    }
 }
 
 } // namespace

@@ -21,6 +21,14 @@ TEST(ShortcutText, ThreeLinesEndedByCrLf)
               ";Saved by LinkStow on d\r\n[InternetShortcut]\r\nURL=one\r\ntwo\r\n");
 }
 
+TEST(ShortcutText, UrlLineIsAsciiAndTheDateStaysUtf8)
+{
+    EXPECT_EQ(shortcutText(kQuickSaveHeader, "7. M\xC3\xA4rz 1998",
+                           "https://ja.example/\xE6\x9D\xB1 \xFF%41\x7F\r\n\xC3\xA9"),
+              ";Saved by LinkStow on 7. M\xC3\xA4rz 1998\r\n[InternetShortcut]\r\n"
+              "URL=https://ja.example/%E6%9D%B1 %FF%41%7F\r\n%C3%A9\r\n");
+}
+
 TEST(WriteShortcutFile, ShortShortcutReachesTheFileWhenClosed)
 {
     RecordingFileOutput file;

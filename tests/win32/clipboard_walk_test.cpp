@@ -46,7 +46,7 @@ TEST(Win32ClipboardWalk, FindUrlWalksAPassageThroughTheSystemClipboard)
 {
     WindowHarness harness;
     TLinkStowF1& w = *harness.window;
-    harness.chooseMenuItem(kIdBefore);
+    harness.chooseMenuItem(design::MenuItem::Before);
     offer(w.handle(), "First ftp://a.b/x Second ftp://c.d/y Third");
     const Press presses[] = {
         { "ftp://a.b/x", "First", "Second ftp://c.d/y Third" },

@@ -98,9 +98,9 @@ TEST_F(SystemBoxesTest, TheSaveErrorBoxIsCentredWithItsCaptionAndText)
     expectCentredAcross(t_seen.bounds, 2);
 }
 
-TEST_F(SystemBoxesTest, TheHandlerErrorBoxAddsAFullStop)
+TEST_F(SystemBoxesTest, ThePlatformErrorBoxShowsItsTextUnderTheApplicationTitle)
 {
-    SystemErrorBoxes().showHandlerError(nullptr, "Something broke");
+    SystemErrorBoxes().showPlatformError(nullptr, "Something broke.");
     ASSERT_TRUE(t_seen.found);
     EXPECT_EQ(t_seen.caption, "LinkStow");
     EXPECT_EQ(t_seen.text, "Something broke.");
@@ -110,7 +110,7 @@ TEST_F(SystemBoxesTest, TheHandlerErrorBoxAddsAFullStop)
 
 TEST_F(SystemBoxesTest, TheSaveDialogOpensWithItsTitleAThirdDownTheScreen)
 {
-    const std::optional<std::string> chosen = Win32SaveDialog().execute(nullptr, "News.url", "C:\\");
+    const std::optional<std::string> chosen = Win32SaveDialog(nullptr).execute("News.url", "C:\\");
     EXPECT_FALSE(chosen.has_value()) << "cancelled";
     ASSERT_TRUE(t_seen.found);
     EXPECT_EQ(t_seen.caption, "Link Stow - Save In New Folder");

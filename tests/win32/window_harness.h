@@ -18,7 +18,7 @@ namespace linkstow {
 class StandInSaveDialog final : public SaveDialog
 {
 public:
-    std::optional<std::string> execute(HWND, const std::string& presetName, const std::string& initialFolder) override
+    std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) override
     {
         presets.push_back(presetName);
         initialFolders.push_back(initialFolder);
@@ -36,11 +36,11 @@ class RecordedErrorBoxes final : public ErrorBoxes
 public:
     void showSaveError(HWND) override
     {
-        shown.push_back(kSaveErrorText);
+        shown.emplace_back(design::kSaveErrorText);
         if (whileShown)
             whileShown();
     }
-    void showHandlerError(HWND, const std::string& message) override { shown.push_back(message + "."); }
+    void showPlatformError(HWND, const std::string& text) override { shown.push_back(text); }
 
     std::vector<std::string> shown;
     std::function<void()> whileShown; // what the test looks at while a box would be up
@@ -85,13 +85,12 @@ public:
         auto boxesOwned = std::make_unique<RecordedErrorBoxes>();
         dialog = dialogOwned.get();
         boxes = boxesOwned.get();
-        WindowTools tools;
-        tools.clipboard = std::move(clipboard);
-        tools.saveDialog = std::move(dialogOwned);
-        tools.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
-        tools.errorBoxes = std::move(boxesOwned);
-        tools.makeFile = std::move(makeFile);
-        window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(tools));
+        WindowSeams seams;
+        seams.clipboard = std::move(clipboard);
+        seams.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
+        seams.makeFile = std::move(makeFile);
+        window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(seams), std::move(dialogOwned),
+                                               std::move(boxesOwned));
         window->show(SW_SHOWNORMAL);
         SetForegroundWindow(window->handle());
         pump();
@@ -140,9 +139,9 @@ public:
         pump();
     }
 
-    void chooseMenuItem(int item)
+    void chooseMenuItem(design::MenuItem item)
     {
-        SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(item, 0), 0);
+        SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(commandOf(item), 0), 0);
         pump();
     }
 
@@ -175,9 +174,9 @@ public:
         pump();
     }
 
-    bool isChecked(int item) const
+    bool isChecked(design::MenuItem item) const
     {
-        return (GetMenuState(window->Select, static_cast<UINT>(item), MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return (GetMenuState(window->Select, static_cast<UINT>(commandOf(item)), MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 
     std::unique_ptr<TLinkStowF1> window;

@@ -1,3 +1,4 @@
+#include "fake_clipboard.h"
 #include "linkstow_version.h"
 #include "window_harness.h"
 
@@ -25,48 +26,66 @@ RECT placeInParent(HWND control)
 
 LONG_PTR styleOf(HWND window) { return GetWindowLongPtrA(window, GWL_STYLE); }
 
-struct ControlCase
+const char* classOf(design::ControlKind kind)
 {
-    const char* name;
-    HWND TLinkStowF1::*field;
-    const char* className;
-    bool inGroupBox3;
-    int left, top, width, height;
-    const char* text; // after the activation step, without a settings file
-    bool tabStop;
-};
+    switch (kind) {
+    case design::ControlKind::Frame:
+    case design::ControlKind::Button:
+        return "Button";
+    case design::ControlKind::TextBox:
+        return "Edit";
+    case design::ControlKind::Label:
+        return "Static";
+    }
+    return "";
+}
 
-TEST(Win32Window, EveryControlHasTheDesignedKindPlaceTextAndFont)
+// Every row of the design's table, as a control: its kind, parent, place at the font's scale,
+// text after the activation step without a settings file, tab stop and font.
+TEST(Win32Window, EveryControlIsBuiltFromTheDesignTable)
 {
     WindowHarness harness;
     TLinkStowF1& w = *harness.window;
-    const ControlCase cases[] = {
-        { "GroupBox1", &TLinkStowF1::GroupBox1, "Button", false, 8, 0, 409, 65, " URL ", false },
-        { "MemoURL", &TLinkStowF1::MemoURL, "Edit", false, 16, 16, 393, 41, "", true },
-        { "GroupBox2", &TLinkStowF1::GroupBox2, "Button", false, 8, 72, 409, 89, " Filename ", false },
-        { "MemoFilename", &TLinkStowF1::MemoFilename, "Edit", false, 16, 88, 393, 65, "", true },
-        { "GroupBox3", &TLinkStowF1::GroupBox3, "Button", false, 8, 168, 409, 33, " Current Folder", false },
-        { "LabelFolder", &TLinkStowF1::LabelFolder, "Static", true, 12, 14, 3, 13, "", false },
-        { "ButtonParse", &TLinkStowF1::ButtonParse, "Button", false, 8, 216, 73, 25, "Find URL", true },
-        { "ButtonSave", &TLinkStowF1::ButtonSave, "Button", false, 120, 216, 73, 25, "Quick Save", true },
-        { "ButtonSaveIn", &TLinkStowF1::ButtonSaveIn, "Button", false, 232, 216, 73, 25, " Save In", true },
-        { "ButtonExit", &TLinkStowF1::ButtonExit, "Button", false, 344, 216, 73, 25, "Exit", true },
-    };
-    for (const ControlCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const HWND control = w.*c.field;
+    const design::Scale scale = w.scale();
+    for (const design::ControlDesign& row : design::kControls) {
+        SCOPED_TRACE(std::string(row.name));
+        const HWND control = w.control(row.control);
         ASSERT_NE(control, nullptr);
-        EXPECT_STREQ(classOf(control).c_str(), c.className);
-        EXPECT_EQ(GetParent(control), c.inGroupBox3 ? w.GroupBox3 : w.handle());
+        EXPECT_EQ(GetDlgCtrlID(control), commandOf(row.control));
+        EXPECT_EQ(classOf(control), classOf(row.kind));
+        EXPECT_EQ(GetParent(control), row.parent ? w.control(*row.parent) : w.handle());
         const RECT place = placeInParent(control);
-        EXPECT_EQ(place.left, w.scaled(c.left));
-        EXPECT_EQ(place.top, w.scaled(c.top));
-        EXPECT_EQ(place.right - place.left, w.scaled(c.width));
-        EXPECT_EQ(place.bottom - place.top, w.scaled(c.height));
-        EXPECT_EQ(windowText(control), c.text);
-        EXPECT_EQ((styleOf(control) & WS_TABSTOP) != 0, c.tabStop);
+        EXPECT_EQ(place.left, scale(row.geometry.left));
+        EXPECT_EQ(place.top, scale(row.geometry.top));
+        EXPECT_EQ(place.right - place.left, scale(row.geometry.width));
+        EXPECT_EQ(place.bottom - place.top, scale(row.geometry.height));
+        EXPECT_EQ(windowText(control), row.kind == design::ControlKind::TextBox ? "" : std::string(row.text));
+        EXPECT_EQ((styleOf(control) & WS_TABSTOP) != 0, row.tabStop);
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), w.font());
     }
+    const HWND fields[] = { w.MemoURL,   w.MemoFilename, w.ButtonParse, w.ButtonSaveIn, w.GroupBox1,
+                            w.GroupBox2, w.GroupBox3,    w.LabelFolder, w.ButtonExit,   w.ButtonSave };
+    for (const HWND field : fields)
+        EXPECT_NE(field, nullptr);
+    EXPECT_EQ(w.MemoURL, w.control(design::Control::MemoURL));
+    EXPECT_EQ(w.ButtonSave, w.control(design::Control::ButtonSave));
+    EXPECT_EQ(w.LabelFolder, w.control(design::Control::LabelFolder));
+}
+
+// The dialog keys go by the stacking, so the frames must lie below the boxes inside them.
+TEST(Win32Window, EachFrameLiesBelowTheBoxDrawnInsideIt)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    const auto stackingOf = [&w](HWND control) {
+        int place = 0;
+        for (HWND child = GetWindow(w.handle(), GW_CHILD); child != nullptr && child != control;
+             child = GetWindow(child, GW_HWNDNEXT))
+            ++place;
+        return place;
+    };
+    EXPECT_LT(stackingOf(w.MemoURL), stackingOf(w.GroupBox1)) << "the first child is the top one";
+    EXPECT_LT(stackingOf(w.MemoFilename), stackingOf(w.GroupBox2));
 }
 
 TEST(Win32Window, ControlsHaveTheDesignedBehaviour)
@@ -99,8 +118,8 @@ TEST(Win32Window, TheWindowIsPlacedSizedAndFramedAsDesigned)
     EXPECT_EQ(outer.top, 109);
     RECT client {};
     GetClientRect(w.handle(), &client);
-    EXPECT_EQ(client.right, w.scaled(427));
-    EXPECT_EQ(client.bottom, w.scaled(254));
+    EXPECT_EQ(client.right, w.scale()(427));
+    EXPECT_EQ(client.bottom, w.scale()(254));
     const LONG_PTR style = styleOf(w.handle());
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
@@ -180,31 +199,37 @@ TEST(Win32Window, TheSelectMenuHasPlainCheckMarks)
     }
     EXPECT_EQ(GetMenuState(w.Select, 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
 
-    EXPECT_TRUE(harness.isChecked(kIdAutomatic));
-    EXPECT_FALSE(harness.isChecked(kIdBefore));
-    EXPECT_FALSE(harness.isChecked(kIdAfter));
-    EXPECT_TRUE(harness.isChecked(kIdSkipHTML));
+    for (const design::MenuItemDesign& item : design::kMenuItems) {
+        if (!item.separator) {
+            EXPECT_EQ(GetMenuItemID(w.Select, static_cast<int>(&item - design::kMenuItems.data())),
+                      static_cast<UINT>(commandOf(item.item)));
+        }
+    }
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::Automatic));
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::Before));
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::After));
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::SkipHTML));
 }
 
 TEST(Win32Window, ExactlyOneNameSideIsCheckedAndSkipHtmlToggles)
 {
     WindowHarness harness;
-    harness.chooseMenuItem(kIdBefore);
-    harness.chooseMenuItem(kIdBefore);
-    EXPECT_TRUE(harness.isChecked(kIdBefore));
-    EXPECT_FALSE(harness.isChecked(kIdAutomatic));
-    EXPECT_FALSE(harness.isChecked(kIdAfter));
-    harness.chooseMenuItem(kIdAfter);
-    EXPECT_TRUE(harness.isChecked(kIdAfter));
-    EXPECT_FALSE(harness.isChecked(kIdBefore));
-    harness.chooseMenuItem(kIdAutomatic);
-    EXPECT_TRUE(harness.isChecked(kIdAutomatic));
-    EXPECT_FALSE(harness.isChecked(kIdAfter));
+    harness.chooseMenuItem(design::MenuItem::Before);
+    harness.chooseMenuItem(design::MenuItem::Before);
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::Before));
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::Automatic));
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::After));
+    harness.chooseMenuItem(design::MenuItem::After);
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::After));
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::Before));
+    harness.chooseMenuItem(design::MenuItem::Automatic);
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::Automatic));
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::After));
 
-    harness.chooseMenuItem(kIdSkipHTML);
-    EXPECT_FALSE(harness.isChecked(kIdSkipHTML));
-    harness.chooseMenuItem(kIdSkipHTML);
-    EXPECT_TRUE(harness.isChecked(kIdSkipHTML));
+    harness.chooseMenuItem(design::MenuItem::SkipHTML);
+    EXPECT_FALSE(harness.isChecked(design::MenuItem::SkipHTML));
+    harness.chooseMenuItem(design::MenuItem::SkipHTML);
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::SkipHTML));
 }
 
 TEST(Win32Window, TheThreeButtonsShowTheirToolTipsWithTheDefaultTiming)
@@ -339,7 +364,7 @@ TEST(Win32Window, TheFolderLabelIsOneLineAsWideAsItsText)
     RECT frame {};
     GetClientRect(w.GroupBox3, &frame);
     EXPECT_GT(label.right, frame.right) << "wider than its frame, which cuts it off";
-    EXPECT_EQ(label.bottom - label.top, w.scaled(13));
+    EXPECT_EQ(label.bottom - label.top, w.scale()(13));
 }
 
 TEST(Win32Window, ExitAndTheCloseBoxEndWithExitCodeZero)
@@ -351,7 +376,8 @@ TEST(Win32Window, ExitAndTheCloseBoxEndWithExitCodeZero)
         if (closeBox)
             PostMessageA(harness.window->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         else
-            PostMessageA(harness.window->handle(), WM_COMMAND, MAKEWPARAM(kIdButtonExit, BN_CLICKED),
+            PostMessageA(harness.window->handle(), WM_COMMAND,
+                         MAKEWPARAM(commandOf(design::Control::ButtonExit), BN_CLICKED),
                          reinterpret_cast<LPARAM>(harness.window->ButtonExit));
         int exitCode = -1;
         EXPECT_FALSE(harness.pump(&exitCode)) << "a quit request";
@@ -376,8 +402,35 @@ TEST(Win32Window, AnErrorThatAHandlerRaisesIsShownAndTheProgramGoesOn)
     EXPECT_EQ(harness.boxes->shown, std::vector<std::string> { "Clipboard gone." });
     EXPECT_EQ(windowText(harness.window->MemoURL), "before") << "the rest of the handler is skipped";
     EXPECT_TRUE(harness.pump());
-    harness.chooseMenuItem(kIdBefore);
-    EXPECT_TRUE(harness.isChecked(kIdBefore));
+    harness.chooseMenuItem(design::MenuItem::Before);
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::Before));
+}
+
+// A multi-line edit control lays out a long text in quadratic time: a text too long to show
+// shows its beginning, and the saves still take the whole text.
+TEST(Win32Window, AHugeTextShowsItsBeginningAndIsSavedWhole)
+{
+    ScratchFolder folder("linkstow-huge");
+    const std::string url = "ftp://" + std::string(1024 * 1024, 'x');
+    WindowHarness harness("[OPTIONS]\r\nDefaultFolder=" + folder.path() + "\r\n",
+                          std::make_unique<FakeClipboard>("Title " + url));
+    TLinkStowF1& w = *harness.window;
+    harness.press(w.ButtonParse);
+    const std::string shown = windowText(w.MemoURL);
+    EXPECT_EQ(shown.size(), BoxText::kShownLimit + 3);
+    EXPECT_EQ(shown.substr(0, 6), "ftp://");
+    EXPECT_NE(GetWindowLongPtrA(w.MemoURL, GWL_STYLE) & ES_READONLY, 0) << "read-only while it shows a part";
+    harness.press(w.ButtonSave);
+    const auto ends = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(ends(folder.content("Title.url"), "\r\nURL=" + url + "\r\n"));
+
+    harness.type(w.MemoURL, "ftp://short/");
+    harness.press(w.ButtonSave);
+    EXPECT_TRUE(ends(folder.content("Title.url"), "\r\nURL=ftp://short/\r\n"))
+        << "a box changed from outside holds what it shows";
+    EXPECT_EQ(GetWindowLongPtrA(w.MemoURL, GWL_STYLE) & ES_READONLY, 0);
 }
 
 TEST(Win32Window, LocaleValuesComeFromTheSystemsDefaultLocale)

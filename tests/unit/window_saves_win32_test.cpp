@@ -1,0 +1,104 @@
+#include "file_output_win32.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace linkstow {
+namespace {
+
+const std::string kQuickSaved = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=ftp://a.b/x\r\n";
+
+// The window's saves through the system's file output, into a folder given with a final backslash.
+class WindowSavesOnDisk : public WindowFixture
+{
+protected:
+    WindowBehaviour& ready()
+    {
+        WindowBehaviour& w = activated("[OPTIONS]\r\nDefaultFolder=" + folder() + "\\\r\n");
+        m_view.urlBox = "ftp://a.b/x";
+        m_view.nameBox = "News";
+        return w;
+    }
+};
+
+TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesAtOnce)
+{
+    WindowBehaviour& w = ready();
+    EXPECT_EQ(w.currentFolder(), folder());
+    w.ButtonSaveClick();
+    EXPECT_EQ(content("News.url"), kQuickSaved);
+    m_view.urlBox = "ftp://c.d/y\r\nsecond line";
+    w.ButtonSaveClick();
+    EXPECT_EQ(content("News.url"),
+              ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=ftp://c.d/y\r\nsecond line\r\n");
+    EXPECT_TRUE(m_view.boxes.empty());
+    EXPECT_EQ(count(), 1U);
+}
+
+TEST_F(WindowSavesOnDisk, QuickSaveShowsTheErrorBoxWhereTheFileCannotBeMade)
+{
+    WindowBehaviour& w = ready();
+    for (const char* name : { "missing\\News", "a*b", "CON", "com1", "Lpt9 ", "two\r\nlines" }) {
+        SCOPED_TRACE(name);
+        m_view.boxes.clear();
+        m_view.nameBox = name;
+        w.ButtonSaveClick();
+        EXPECT_EQ(m_view.boxes, std::vector<std::string> { "save error" });
+        EXPECT_EQ(count(), 0U);
+    }
+    m_view.boxes.clear();
+    m_view.nameBox = "Good";
+    w.ButtonSaveClick();
+    EXPECT_TRUE(m_view.boxes.empty());
+    EXPECT_EQ(content("Good.url"), kQuickSaved);
+}
+
+BOOL failingWrite(HANDLE, const void*, DWORD, DWORD*) { return FALSE; }
+
+TEST_F(WindowSavesOnDisk, AFailedSaveLeavesNothingWhileTheErrorBoxIsUp)
+{
+    static const Win32Calls failing { failingWrite, systemWin32Calls().flushFileBuffers,
+                                      systemWin32Calls().moveFileEx };
+    m_makeFile = [] { return std::make_unique<Win32FileOutput>(failing); };
+    WindowBehaviour& w = ready();
+    std::vector<size_t> filesWhileShown;
+    m_view.whileBoxShows = [&] { filesWhileShown.push_back(count()); };
+    w.ButtonSaveClick();
+    m_view.dialogAnswer = file("Picked.url");
+    w.ButtonSaveInClick();
+    EXPECT_EQ(filesWhileShown, (std::vector<size_t> { 0, 0 }));
+}
+
+TEST_F(WindowSavesOnDisk, SaveInThatCannotWriteShowsTheErrorBoxAndStillMovesTheFolder)
+{
+    WindowBehaviour& w = activated();
+    m_view.dialogAnswer = file("NUL.url");
+    w.ButtonSaveInClick();
+    EXPECT_EQ(m_view.boxes, std::vector<std::string> { "save error" });
+    EXPECT_EQ(w.currentFolder(), folder());
+    EXPECT_EQ(count(), 0U);
+}
+
+TEST_F(WindowSavesOnDisk, TheActivationStepDropsOneFinalBackslashUnlessAfterAColon)
+{
+    const struct
+    {
+        const char* value;
+        const char* folder;
+    } rows[] = { { "C:\\Links\\", "C:\\Links" },
+                 { "C:\\", "C:\\" },
+                 { "\\", "\\" },
+                 { "C:\\Links\\\\", "C:\\Links\\" },
+                 { "Links\\", "Links" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        m_window.reset();
+        EXPECT_EQ(activated("[OPTIONS]\r\nDefaultFolder=" + std::string(row.value) + "\r\n").currentFolder(),
+                  row.folder);
+        EXPECT_EQ(m_view.labelFolder, row.folder);
+    }
+}
+
+} // namespace
+} // namespace linkstow

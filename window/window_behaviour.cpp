@@ -1,0 +1,197 @@
+#include "window_behaviour.h"
+
+#include "clipboard.h"
+#include "clock.h"
+#include "file_output.h"
+#include "folder.h"
+#include "link_finder.h"
+#include "saves.h"
+#include "settings_place.h"
+#include "settings_reader.h"
+#include "start_settings.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace linkstow {
+
+namespace {
+
+WindowSeams withSystemSeams(WindowSeams seams)
+{
+    if (!seams.clipboard || !seams.localeValues)
+        throw std::invalid_argument("The window needs the shell's clipboard and locale values");
+    if (!seams.clock)
+        seams.clock = std::make_unique<SystemClock>();
+    if (!seams.makeFile)
+        seams.makeFile = makeFileOutput;
+    if (!seams.settingsFile)
+        seams.settingsFile = settingsFileOfThisProgram;
+    return seams;
+}
+
+} // namespace
+
+std::string platformErrorText(std::string_view message)
+{
+    std::string text(message);
+    text += '.';
+    return text;
+}
+
+LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now)
+{
+    now.shortMonthNames = start.shortMonthNames;
+    now.longMonthNames = start.longMonthNames;
+    now.shortDayNames = start.shortDayNames;
+    now.longDayNames = start.longDayNames;
+    return now;
+}
+
+WindowBehaviour::WindowBehaviour(WindowView& view, WindowSeams seams)
+    : m_view(view)
+    , m_seams(withSystemSeams(std::move(seams)))
+    , m_localeValues(m_seams.localeValues())
+{}
+
+WindowBehaviour::~WindowBehaviour() = default;
+
+// No exception may leave a handler into the shell's event loop.
+template<typename Handler> void WindowBehaviour::guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        m_view.showPlatformError(platformErrorText(error.what()));
+    } catch (...) {
+        m_view.showPlatformError(platformErrorText("Unknown error"));
+    }
+}
+
+void WindowBehaviour::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    guarded([this] { activate(); });
+}
+
+void WindowBehaviour::activate()
+{
+    const StartSettings settings = readStartSettings(SettingsReader(m_seams.settingsFile()));
+    m_currentFolder = normalizeFolder(settings.defaultFolder);
+    m_nameLengthLimit = settings.nameLengthLimit;
+    m_view.setWholeText(Box::MemoFilename, std::string());
+    m_view.setWholeText(Box::MemoURL, std::string());
+    m_view.showFolder(m_currentFolder);
+}
+
+// Nothing is asked and nothing is saved, whatever the boxes hold.
+void WindowBehaviour::FormClose()
+{
+    guarded([this] { m_view.quit(); });
+}
+
+void WindowBehaviour::ButtonExitClick()
+{
+    guarded([this] { m_view.quit(); });
+}
+
+void WindowBehaviour::ButtonParseClick()
+{
+    guarded([this] { findURL(); });
+}
+
+void WindowBehaviour::findURL()
+{
+    NameMarks marks;
+    marks.before = m_marks.side == design::MenuItem::Before;
+    marks.automatic = m_marks.side == design::MenuItem::Automatic;
+    marks.skipHtml = m_marks.skipHtml;
+    std::string url;
+    std::string name;
+    bool found = false;
+    parse(*m_seams.clipboard, marks, m_nameLengthLimit, url, name, found);
+    m_view.setWholeText(Box::MemoURL, url);
+    m_view.setWholeText(Box::MemoFilename, name);
+}
+
+// The file output is gone before any box shows: a failed save's new file must not outlive the
+// click while the box waits for the person.
+template<typename Save> auto WindowBehaviour::withNewFile(Save save)
+{
+    const std::unique_ptr<FileOutput> file = m_seams.makeFile();
+    return save(SaveTools { *m_seams.clock, m_localeValues, *file });
+}
+
+void WindowBehaviour::ButtonSaveClick()
+{
+    guarded([this] { saveQuick(); });
+}
+
+void WindowBehaviour::saveQuick()
+{
+    const std::string name = m_view.wholeText(Box::MemoFilename);
+    const std::string url = m_view.wholeText(Box::MemoURL);
+    const bool saved
+        = withNewFile([&](const SaveTools& tools) { return quickSave(m_currentFolder, name, url, tools); });
+    if (!saved)
+        m_view.showSaveError();
+}
+
+void WindowBehaviour::ButtonSaveInClick()
+{
+    guarded([this] { saveInChosenFolder(); });
+}
+
+void WindowBehaviour::saveInChosenFolder()
+{
+    const std::optional<std::string> chosen
+        = m_view.askSavePath(saveInPresetName(m_view.wholeText(Box::MemoFilename)), m_currentFolder);
+    if (!chosen)
+        return;
+    const std::string url = m_view.wholeText(Box::MemoURL);
+    const SaveInResult result = withNewFile([&](const SaveTools& tools) { return saveIn(*chosen, url, tools); });
+    m_currentFolder = result.currentFolder;
+    m_view.showFolder(m_currentFolder);
+    if (!result.saved)
+        m_view.showSaveError();
+}
+
+void WindowBehaviour::AutomaticClick()
+{
+    guarded([this] { checkNameSide(design::MenuItem::Automatic); });
+}
+
+void WindowBehaviour::BeforeClick()
+{
+    guarded([this] { checkNameSide(design::MenuItem::Before); });
+}
+
+void WindowBehaviour::AfterClick()
+{
+    guarded([this] { checkNameSide(design::MenuItem::After); });
+}
+
+void WindowBehaviour::SkipHTMLClick()
+{
+    guarded([this] {
+        m_marks.skipHtml = !m_marks.skipHtml;
+        m_view.showMarks(m_marks);
+    });
+}
+
+// The boxes are not recomputed: a changed mark takes effect at the next Find URL.
+void WindowBehaviour::checkNameSide(design::MenuItem side)
+{
+    m_marks.side = side;
+    m_view.showMarks(m_marks);
+}
+
+void WindowBehaviour::LocaleChange()
+{
+    guarded([this] { m_localeValues = withNamesOf(m_localeValues, m_seams.localeValues()); });
+}
+
+} // namespace linkstow

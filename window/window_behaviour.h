@@ -1,0 +1,73 @@
+#pragma once
+
+#include "date_time_text.h"
+#include "window_seams.h"
+#include "window_view.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace linkstow {
+
+// The name length limit until the activation step has read the settings.
+inline constexpr int32_t kNameLengthLimitBeforeActivation = 255;
+
+// The platform error box's text for an error that a handler did not handle: its message and ".".
+std::string platformErrorText(std::string_view message);
+
+// The locale values read again after the system announced a change: the patterns, separators and
+// designators as read now, the month and day names as they were read at start.
+LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now);
+
+// What the window TLinkStowF1 does, whatever draws it: its state (the marks, the name length
+// limit, the current folder; the boxes' texts are the view's), the activation step and the
+// handlers of its controls and menu. Each handler runs guarded: an error that it raises is shown
+// in the platform's error box, the rest of the handler is skipped and the window goes on.
+class WindowBehaviour final
+{
+public:
+    // The view must outlive the behaviour; nothing is asked of it before the first handler.
+    WindowBehaviour(WindowView& view, WindowSeams seams);
+    ~WindowBehaviour();
+    WindowBehaviour(const WindowBehaviour&) = delete;
+    WindowBehaviour& operator=(const WindowBehaviour&) = delete;
+
+    int32_t nameLengthLimit() const { return m_nameLengthLimit; }
+    const std::string& currentFolder() const { return m_currentFolder; }
+    const WindowMarks& marks() const { return m_marks; }
+    const LocaleValues& localeValues() const { return m_localeValues; }
+
+    // The activation step; it runs the first time the window takes the focus and never again.
+    void FormActivate();
+    void FormClose();
+    void ButtonExitClick();
+    void ButtonParseClick();
+    void ButtonSaveClick();
+    void ButtonSaveInClick();
+    void AutomaticClick();
+    void BeforeClick();
+    void AfterClick();
+    void SkipHTMLClick();
+    // Reads the locale values again, keeping the month and day names.
+    void LocaleChange();
+
+private:
+    void activate();
+    void findURL();
+    void saveQuick();
+    void saveInChosenFolder();
+    void checkNameSide(design::MenuItem side);
+    template<typename Save> auto withNewFile(Save save);
+    template<typename Handler> void guarded(Handler handler);
+
+    WindowView& m_view;
+    WindowSeams m_seams;
+    LocaleValues m_localeValues;
+    WindowMarks m_marks;
+    bool m_activated = false;
+    int32_t m_nameLengthLimit = kNameLengthLimitBeforeActivation;
+    std::string m_currentFolder;
+};
+
+} // namespace linkstow

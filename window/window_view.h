@@ -1,0 +1,59 @@
+#pragma once
+
+#include "design.h"
+
+#include <optional>
+#include <string>
+
+namespace linkstow {
+
+// The two boxes whose whole texts the handlers read and replace.
+enum class Box
+{
+    MemoURL,
+    MemoFilename
+};
+
+// The Select menu's marks: exactly one name side is checked, and Skip HTML on or off.
+struct WindowMarks
+{
+    design::MenuItem side = design::MenuItem::Automatic;
+    bool skipHtml = true;
+
+    // Whether the menu item shows its check mark; the separator never does.
+    bool checked(design::MenuItem item) const { return item == design::MenuItem::SkipHTML ? skipHtml : item == side; }
+};
+
+// The question where a shortcut goes. The full path the person confirmed, or nothing when they
+// cancelled or the dialog failed. The dialog opens in the initial folder (the system's choice when
+// it is empty) with the preset name and the design's title, adds the default extension to a name
+// given without one, asks before an existing file is replaced and accepts only a file in an
+// existing folder.
+class SaveDialog
+{
+public:
+    virtual ~SaveDialog() = default;
+    virtual std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) = 0;
+};
+
+// What the window's behaviour needs of a shell: its widgets and its boxes. A box's whole text is
+// its lines joined by CR LF, byte for byte as it was given until the person edits it.
+class WindowView
+{
+public:
+    virtual ~WindowView() = default;
+    virtual std::string wholeText(Box box) = 0;
+    virtual void setWholeText(Box box, const std::string& text) = 0;
+    // LabelFolder shows the current folder as stored.
+    virtual void showFolder(const std::string& folder) = 0;
+    virtual void showMarks(const WindowMarks& marks) = 0;
+    virtual std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) = 0;
+    // The error box of a failed save, with the design's caption and text; returns once it is closed.
+    virtual void showSaveError() = 0;
+    // The platform's error box: caption kApplicationTitle, the stop icon, one OK button.
+    virtual void showPlatformError(const std::string& text) = 0;
+    // Asks the message loop to end; the window goes when the program's objects do.
+    virtual void quit() = 0;
+};
+
+} // namespace linkstow
