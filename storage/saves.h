@@ -30,7 +30,10 @@ struct SaveInResult
 };
 SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, const SaveTools& tools);
 
-// The dialog's preset: nameBox + ".url", cut to its first 260 characters without splitting one.
-std::string saveInPresetName(const std::string& nameBox);
+// The dialog's preset: nameBox, cut never inside a character, and ".url", so that the path the
+// dialog can return in initialFolder fits the system's limits: on Linux the name in 255 bytes; on
+// Windows the folder, a separator and the name in 259 UTF-16 units. Defined in
+// save_in_preset_<platform>.cpp.
+std::string saveInPresetName(const std::string& nameBox, const std::string& initialFolder);
 
 } // namespace linkstow

@@ -33,6 +33,28 @@ std::string percentDecodedLower(std::string_view text)
     return decoded;
 }
 
+bool carriesMessage(std::string_view name)
+{
+    constexpr std::array<std::string_view, 6> kMessageFields { "to", "cc", "bcc", "subject", "body", "in-reply-to" };
+    const std::string decoded = percentDecodedLower(name);
+    return std::find(kMessageFields.begin(), kMessageFields.end(), decoded) != kMessageFields.end();
+}
+
+// The first name in a query whose field carries no message. Some mail programs split at ; too.
+std::optional<std::string> foreignField(std::string_view query)
+{
+    for (;;) {
+        const size_t end = query.find_first_of("&;");
+        const std::string_view field = query.substr(0, end);
+        const std::string_view name = field.substr(0, field.find('='));
+        if (!field.empty() && !carriesMessage(name))
+            return std::string(name);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        query.remove_prefix(end + 1);
+    }
+}
+
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
 std::optional<std::string> readAtMost(std::istream& in, std::uintmax_t limit)
 {
@@ -71,45 +93,39 @@ bool isOpenableScheme(std::string_view scheme)
     return std::find(kOpenable.begin(), kOpenable.end(), scheme) != kOpenable.end();
 }
 
-bool asksToAttachFiles(std::string_view url)
+std::optional<std::string> foreignMailField(std::string_view url)
 {
     if (schemeOf(url) != "mailto")
-        return false;
-    // Mail programs differ in how they split and decode a query, so the address is decoded whole
-    // first: a separator or an equals sign that appears only after decoding counts as well.
-    const std::string decoded = percentDecodedLower(url);
-    for (size_t at = decoded.find("attach"); at != std::string::npos; at = decoded.find("attach", at + 1)) {
-        const size_t before = decoded.find_last_not_of(" \t", at - 1);
-        if (before == std::string::npos || std::string_view("?&;").find(decoded[before]) == std::string_view::npos)
-            continue;
-        size_t after = at + 6;
-        if (decoded.compare(after, 4, "ment") == 0)
-            after += 4;
-        after = decoded.find_first_not_of(" \t", after);
-        if (after != std::string::npos && decoded[after] == '=')
-            return true;
+        return std::nullopt;
+    const size_t question = url.find('?');
+    if (question != std::string_view::npos) {
+        if (std::optional<std::string> field = foreignField(url.substr(question + 1)))
+            return field;
     }
-    return false;
+    // A mail program that decodes the recipients before it looks for the query finds one there.
+    const std::string recipients = percentDecodedLower(url.substr(0, question));
+    const size_t hidden = recipients.find('?');
+    return hidden == std::string::npos ? std::nullopt : foreignField(std::string_view(recipients).substr(hidden + 1));
 }
 
 ShortcutAddress readShortcutFile(const std::string& path)
 {
     std::optional<std::string> bytes;
     if (!readRegularFile(path, [&](std::istream& in) { bytes = readAtMost(in, kMaxShortcutFileSize); }) || !bytes)
-        return { ShortcutVerdict::Unreadable, {}, {} };
+        return { ShortcutVerdict::Unreadable, {}, {}, {} };
     if (bytes->size() > kMaxShortcutFileSize)
-        return { ShortcutVerdict::TooLarge, {}, {} };
+        return { ShortcutVerdict::TooLarge, {}, {}, {} };
 
     std::istringstream text(*bytes);
     const std::optional<std::string> url = shortcutUrl(text);
     if (!url || url->empty())
-        return { ShortcutVerdict::NoAddress, {}, {} };
+        return { ShortcutVerdict::NoAddress, {}, {}, {} };
     std::string scheme = schemeOf(*url);
     if (!isOpenableScheme(scheme))
-        return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme) };
-    if (asksToAttachFiles(*url))
-        return { ShortcutVerdict::RefusedAttachment, *url, std::move(scheme) };
-    return { ShortcutVerdict::Open, *url, std::move(scheme) };
+        return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme), {} };
+    if (std::optional<std::string> field = foreignMailField(*url))
+        return { ShortcutVerdict::RefusedMailField, *url, std::move(scheme), std::move(*field) };
+    return { ShortcutVerdict::Open, *url, std::move(scheme), {} };
 }
 
 } // namespace linkstow

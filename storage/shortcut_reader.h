@@ -23,9 +23,13 @@ std::string schemeOf(std::string_view url);
 // others (file:, javascript:, data:, smb:, a custom handler's) could run or expose something.
 bool isOpenableScheme(std::string_view scheme);
 
-// A mailto: address whose query names files to attach (attach=, attachment=, in any case, also
-// percent-encoded): some mail programs attach those local files to the message they prepare.
-bool asksToAttachFiles(std::string_view url);
+// The first field of a mailto: address that does not carry a message, its name as the address
+// writes it; nothing when there is none, or for any other scheme. Only the fields of RFC 6068 that
+// make up a message are handed on (to, cc, bcc, subject, body, in-reply-to): mail programs know
+// others, some of which attach or insert local files, each under a name of its own. A name is
+// compared after percent-decoding and without regard to case; fields are split at & and ;, and a
+// field without = is all name.
+std::optional<std::string> foreignMailField(std::string_view url);
 
 enum class ShortcutVerdict
 {
@@ -34,7 +38,7 @@ enum class ShortcutVerdict
     TooLarge, // larger than kMaxShortcutFileSize
     NoAddress, // no URL= in [InternetShortcut], or an empty one
     RefusedScheme, // scheme holds the refused scheme, empty when there is none
-    RefusedAttachment, // a mailto: address that asks for files to be attached
+    RefusedMailField, // field holds a mailto: field other than those that carry a message
 };
 
 struct ShortcutAddress
@@ -42,6 +46,7 @@ struct ShortcutAddress
     ShortcutVerdict verdict;
     std::string url;
     std::string scheme;
+    std::string field;
 };
 
 // Reads one shortcut file and decides whether its address may be opened.

@@ -27,8 +27,13 @@ struct Size
 inline constexpr Point kWindowPlace { 229, 109 };
 inline constexpr Size kClientSize { 427, 254 };
 
-// The layout is drawn for this text height (96 pixels per inch), in the font below.
+// The program's only icon, the resource MAINICON, drawn 32 x 32 pixels.
+inline constexpr std::string_view kIconResource = "MAINICON";
+inline constexpr int kIconSize = 32;
+
+// The layout is drawn for this text height at this many pixels per inch, in the font below.
 inline constexpr int kDesignTextHeight = 13;
+inline constexpr int kDesignPixelsPerInch = 96;
 inline constexpr std::string_view kFontName = "MS Sans Serif";
 inline constexpr int kFontPoints = 8;
 // A frame's caption starts this far in from its left edge.

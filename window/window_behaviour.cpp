@@ -148,7 +148,7 @@ void WindowBehaviour::ButtonSaveInClick()
 void WindowBehaviour::saveInChosenFolder()
 {
     const std::optional<std::string> chosen
-        = m_view.askSavePath(saveInPresetName(m_view.wholeText(Box::MemoFilename)), m_currentFolder);
+        = m_view.askSavePath(saveInPresetName(m_view.wholeText(Box::MemoFilename), m_currentFolder), m_currentFolder);
     if (!chosen)
         return;
     const std::string url = m_view.wholeText(Box::MemoURL);

@@ -17,7 +17,6 @@ using design::ControlDesign;
 using design::MenuItem;
 
 constexpr UINT_PTR kBoxSubclassId = 1;
-constexpr const char* kMainIcon = "MAINICON";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
@@ -71,9 +70,11 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, kMainIcon, IMAGE_ICON, 32, 32, 0));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageA(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    const std::string icon(design::kIconResource);
+    windowClass.hIcon
+        = static_cast<HICON>(LoadImageA(instance, icon.c_str(), IMAGE_ICON, design::kIconSize, design::kIconSize, 0));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageA(
+        instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = TLinkStowF1::kClassName;
@@ -156,7 +157,7 @@ TLinkStowF1::~TLinkStowF1() { m_window.reset(); }
 void TLinkStowF1::buildFont()
 {
     const WindowDC dc(nullptr);
-    const int pixelsPerInch = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
+    const int pixelsPerInch = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : design::kDesignPixelsPerInch;
     const std::string face(design::kFontName);
     m_font.reset(CreateFontA(-MulDiv(design::kFontPoints, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

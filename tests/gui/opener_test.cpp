@@ -82,6 +82,95 @@ private slots:
         QVERIFY(m_refusals.isEmpty());
     }
 
+    void handsOnBytesFrom128UpAsPercentEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("handedOn");
+        QTest::newRow("not UTF-8") << QByteArray("https://example.com/\xFF\xFE")
+                                   << QByteArray("https://example.com/%FF%FE");
+        QTest::newRow("CJK") << QByteArray("https://ja.wikipedia.org/wiki/\xE6\x9D\xB1\xE4\xBA\xAC")
+                             << QByteArray("https://ja.wikipedia.org/wiki/%E6%9D%B1%E4%BA%AC");
+        QTest::newRow("Latin-1 query") << QByteArray("https://example.com/?q=caf\xE9&r=1")
+                                       << QByteArray("https://example.com/?q=caf%E9&r=1");
+        QTest::newRow("encoded already") << QByteArray("https://example.com/%E6%9D%B1?q=%E9%25")
+                                         << QByteArray("https://example.com/%E6%9D%B1?q=%E9%25");
+        QTest::newRow("mail") << QByteArray("mailto:b\xC3\xA9"
+                                            "a@example.org?subject=caf\xC3\xA9")
+                              << QByteArray("mailto:b%C3%A9a@example.org?subject=caf%C3%A9");
+    }
+    void handsOnBytesFrom128UpAsPercentEncoding()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, handedOn);
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("high.url"), address) })), 0);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toEncoded(), handedOn);
+        QVERIFY(m_refusals.isEmpty());
+    }
+
+    void handsOnMailWithTheFieldsOfAMessage()
+    {
+        const QByteArray address = "mailto:a@example.org?Subject=Hi&CC=b@example.org&bcc=c@example.org&body=x%20y"
+                                   "&to=d@example.org&In-Reply-To=%3Cid%40example.org%3E";
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 0);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toEncoded(), address);
+    }
+
+    void refusesMailFieldsThatCarryNoMessage_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plus") << QByteArray("mailto:a@example.org?subject=x&+attach=/etc/passwd")
+                              << QStringLiteral("+attach");
+        QTest::newRow("encoded line feed")
+            << QByteArray("mailto:a@example.org?%0Battach=/etc/passwd") << QStringLiteral("%0Battach");
+        QTest::newRow("encoded NUL") << QByteArray("mailto:a@example.org?attach%00=/etc/passwd")
+                                     << QStringLiteral("attach%00");
+        QTest::newRow("attachments") << QByteArray("mailto:a@example.org?attachments=/etc/passwd")
+                                     << QStringLiteral("attachments");
+        QTest::newRow("insert") << QByteArray("mailto:a@example.org?body=x&insert=/etc/passwd")
+                                << QStringLiteral("insert");
+    }
+    void refusesMailFieldsThatCarryNoMessage()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, field);
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 1);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY2(m_refusals.first().contains(QStringLiteral("\u201C%1\u201D").arg(field)),
+                 qPrintable(m_refusals.first()));
+    }
+
+    // A box shows a scheme or field of any length in its first 64 characters, then "…".
+    void showsTheBeginningOfALongSchemeOrField_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("shown");
+        const QString a64(64, QLatin1Char('a'));
+        const QString e64(64, QChar(0xE9));
+        QTest::newRow("scheme of 64") << QByteArray(64, 'a') + ":x" << QStringLiteral("\u201C%1:\u201D").arg(a64);
+        QTest::newRow("scheme of 65") << QByteArray(65, 'a') + ":x" << QStringLiteral("\u201C%1\u2026:\u201D").arg(a64);
+        QTest::newRow("scheme of 1000000")
+            << QByteArray(1000000, 'a') + ":x" << QStringLiteral("\u201C%1\u2026:\u201D").arg(a64);
+        QTest::newRow("field of 1000000")
+            << "mailto:?" + QByteArray(1000000, 'a') + "=x" << QStringLiteral("\u201C%1\u2026\u201D").arg(a64);
+        QTest::newRow("field of 64 two-byte characters")
+            << "mailto:?" + QString(e64).toUtf8() + "=x" << QStringLiteral("\u201C%1\u201D").arg(e64);
+        QTest::newRow("field of 100 two-byte characters") << "mailto:?" + QString(100, QChar(0xE9)).toUtf8() + "=x"
+                                                          << QStringLiteral("\u201C%1\u2026\u201D").arg(e64);
+    }
+    void showsTheBeginningOfALongSchemeOrField()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, shown);
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("long.url"), address) })), 1);
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY2(m_refusals.first().contains(shown), qPrintable(m_refusals.first().left(300)));
+        QVERIFY(m_refusals.first().size() < 400);
+    }
+
     void refusesOtherSchemesNamingSchemeAndFile_data()
     {
         QTest::addColumn<QByteArray>("url");

@@ -95,6 +95,27 @@ private slots:
         QCOMPARE(contents(path("other/News.url")), kQuickSaveBytes);
     }
 
+    // The dialog adds ".url" to a name without it: a preset cut through its extension came back
+    // longer than a name may be.
+    void theRealSaveDialogSavesTheLongestPresetAsProposed()
+    {
+        TLinkStowF1 real; // with Qt's own save dialog
+        real.show();
+        real.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&real));
+        real.MemoURL->setWholeText("https://a.example/");
+        real.MemoFilename->setWholeText(std::string(250, 'n') + "\xC3\xA9" + std::string(50, 'n')); // an e acute
+        QTimer::singleShot(200, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const ClosedBox box = closeMessageBoxDuring([&] { real.ButtonSaveInClick(); });
+        QVERIFY(!box.shown);
+        const QString expected = QString(250, QLatin1Char('n')) + QStringLiteral(".url");
+        QVERIFY2(contents(path(expected)).startsWith(";Saved by Link Stow on "),
+                 qPrintable(QDir(m_folder->path()).entryList(QDir::Files).join(',')));
+    }
+
     void theRealSaveDialogOpensInTheCurrentFolderWithThePresetName()
     {
         TLinkStowF1 real; // with Qt's own save dialog

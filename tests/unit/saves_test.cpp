@@ -42,32 +42,5 @@ TEST_F(SavesTest, SaveInMovesTheCurrentFolderWhetherOrNotTheFileWasWritten)
     EXPECT_EQ(failed.currentFolder, "/");
 }
 
-TEST(SaveInPresetName, IsTheNameAndUrlCutTo260BytesOnACharacterBoundary)
-{
-    struct Case
-    {
-        const char* name;
-        std::string nameBox;
-        std::string preset;
-    };
-    const std::string e = "\xC3\xA9"; // two bytes
-    const std::string smile = "\xF0\x9F\x98\x80"; // four bytes
-    for (const Case& c : {
-             Case { "short", "News", "News.url" },
-             Case { "empty", "", ".url" },
-             Case { "exactly 260", std::string(256, 'a'), std::string(256, 'a') + ".url" },
-             Case { "long", std::string(300, 'a'), std::string(260, 'a') },
-             Case { "character across the cut", std::string(259, 'a') + e, std::string(259, 'a') },
-             Case { "character before the cut", std::string(258, 'a') + e + "b", std::string(258, 'a') + e },
-             Case { "long character across the cut", std::string(258, 'a') + smile + "zz", std::string(258, 'a') },
-             Case { "long character up to the cut", std::string(256, 'a') + smile + "zz",
-                    std::string(256, 'a') + smile },
-             Case { "quotes stay", "\"a\" \"b\"", "\"a\" \"b\".url" },
-         }) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(saveInPresetName(c.nameBox), c.preset);
-    }
-}
-
 } // namespace
 } // namespace linkstow

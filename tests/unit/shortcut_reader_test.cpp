@@ -77,6 +77,51 @@ TEST(SchemeOf, IsTheLowerCasedPartBeforeTheColon)
     EXPECT_EQ(schemeOf(":no-scheme"), "");
 }
 
+struct MailCase
+{
+    const char* name;
+    std::string url;
+    std::optional<std::string> field;
+};
+
+void PrintTo(const MailCase& c, std::ostream* os) { *os << c.name; }
+
+class MailFields : public testing::TestWithParam<MailCase>
+{};
+
+TEST_P(MailFields, OnlyThoseThatCarryAMessagePass) { EXPECT_EQ(foreignMailField(GetParam().url), GetParam().field); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, MailFields,
+    testing::Values(
+        MailCase { "Attach", "mailto:a@example.org?attach=/etc/passwd", "attach" },
+        MailCase { "AttachmentInAnyCase", "MAILTO:a@example.org?subject=x&Attachment=~/.ssh/id_rsa", "Attachment" },
+        MailCase { "AfterASemicolon", "mailto:a@example.org?body=x;attach=a", "attach" },
+        MailCase { "PercentEncodedName", "mailto:a@example.org?%61ttach=/etc/shadow", "%61ttach" },
+        MailCase { "QueryEncodedInTheRecipients", "mailto:a@example.org%3Fattach=/etc/passwd", "attach" },
+        MailCase { "EqualsSignEncoded", "mailto:?to=a@example.org&attach%3D/etc/passwd", "attach%3D/etc/passwd" },
+        MailCase { "PlusBeforeTheName", "mailto:a@example.org?subject=x&+attach=/etc/passwd", "+attach" },
+        MailCase { "BlankBeforeTheName", "mailto:a@example.org?subject=x& attach=y", " attach" },
+        MailCase { "VerticalTabBeforeTheName", "mailto:a@example.org?%0Battach=/etc/passwd", "%0Battach" },
+        MailCase { "NulAfterTheName", "mailto:a@example.org?attach%00=/etc/passwd", "attach%00" },
+        MailCase { "Attachments", "mailto:a@example.org?attachments=/etc/passwd", "attachments" },
+        MailCase { "Insert", "mailto:a@example.org?insert=/etc/passwd", "insert" },
+        MailCase { "AnyOtherHeader", "mailto:a@example.org?subject=x&X-Priority=1", "X-Priority" },
+        MailCase { "FirstOfSeveral", "mailto:?from=x&attach=y", "from" }));
+
+INSTANTIATE_TEST_SUITE_P(
+    HandedOn, MailFields,
+    testing::Values(
+        MailCase { "FieldNamesInTheirValues", "mailto:a@example.org?subject=attach&body=attachment", std::nullopt },
+        MailCase { "EveryMessageFieldInAnyCase",
+                   "mailto:a@example.org?To=b@example.org&CC=c@example.org&bcc=d@example.org&Subject=Hi&BODY=x%26"
+                   "attach%3Dy&In-Reply-To=%3Cid%40example.org%3E",
+                   std::nullopt },
+        MailCase { "PercentEncodedMessageField", "mailto:a@example.org?%73ubject=hi", std::nullopt },
+        MailCase { "EmptyFields", "mailto:a@example.org?&subject=x&", std::nullopt },
+        MailCase { "NoQuery", "mailto:a@example.org", std::nullopt },
+        MailCase { "OtherScheme", "https://example.org/?attach=x", std::nullopt }));
+
 class ShortcutOnDisk : public testing::Test
 {
 protected:
@@ -135,15 +180,13 @@ TEST_F(ShortcutOnDisk, RefusesEveryOtherScheme)
     }
 }
 
-TEST_F(ShortcutOnDisk, RefusesMailThatAttachesFiles)
+TEST_F(ShortcutOnDisk, RefusesMailWithAFieldThatCarriesNoMessage)
 {
-    for (const char* url :
-         { "mailto:a@example.org?attach=/etc/passwd", "MAILTO:a@example.org?subject=x&Attachment=~/.ssh/id_rsa",
-           "mailto:a@example.org?body=x;attach=a", "mailto:a@example.org?%61ttach=/etc/shadow",
-           "mailto:a@example.org%3Fattach=/etc/passwd", "mailto:?to=a@example.org&attach%3D/etc/passwd" })
-        EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::RefusedAttachment) << url;
-    for (const char* url : { "mailto:a@example.org?subject=attach&body=attachment", "https://example.org/?attach=x" })
-        EXPECT_EQ(readShortcutFile(withUrl(url)).verdict, ShortcutVerdict::Open) << url;
+    const ShortcutAddress address = readShortcutFile(withUrl("mailto:a@example.org?subject=x&Attach=/etc/passwd"));
+    EXPECT_EQ(address.verdict, ShortcutVerdict::RefusedMailField);
+    EXPECT_EQ(address.field, "Attach");
+    EXPECT_EQ(readShortcutFile(withUrl("mailto:a@example.org?subject=attach&body=attachment")).verdict,
+              ShortcutVerdict::Open);
 }
 
 TEST_F(ShortcutOnDisk, RefusesFilesWithoutAnAddress)

@@ -1,5 +1,6 @@
 #include "folder.h"
 #include "recording_file_output.h"
+#include "saves.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -318,14 +319,18 @@ TEST_F(WindowBehaviourTest, SaveInWritesTheChosenFileAndMovesTheCurrentFolder)
     EXPECT_EQ(m_files.front(), "create " + quickSavePath("picked", "")) << "Quick Save follows";
 }
 
-TEST_F(WindowBehaviourTest, TheDialogsPresetIsTheNameWithItsExtensionCutTo260Characters)
+// The cut itself is the system's (save_in_preset_<platform>.cpp): it depends on the folder.
+TEST_F(WindowBehaviourTest, TheDialogsPresetIsTheNameWithItsExtensionCutForTheCurrentFolder)
 {
-    WindowBehaviour& w = activated();
+    WindowBehaviour& w = activated("[OPTIONS]\nDefaultFolder=" + std::string(200, 'f') + "\n");
     m_view.nameBox = "";
     w.ButtonSaveInClick();
     m_view.nameBox = std::string(300, 'n');
     w.ButtonSaveInClick();
-    EXPECT_EQ(m_view.presets, (std::vector<std::string> { ".url", std::string(260, 'n') }));
+    EXPECT_EQ(m_view.presets,
+              (std::vector<std::string> { ".url", saveInPresetName(std::string(300, 'n'), std::string(200, 'f')) }));
+    EXPECT_LT(m_view.presets.back().size(), 260U);
+    EXPECT_EQ(m_view.presets.back().substr(m_view.presets.back().size() - 4), ".url");
 }
 
 TEST_F(WindowBehaviourTest, BothSavesInTheSameSecondDifferOnlyInTheHeaderWord)

@@ -109,6 +109,7 @@ public:
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
+                quitRequested = true;
                 if (exitCode != nullptr)
                     *exitCode = static_cast<int>(message.wParam);
                 return false;
@@ -145,9 +146,11 @@ public:
         pump();
     }
 
-    // A key pressed and released on the focused control, through the program's keyboard handling.
-    void key(WPARAM virtualKey, bool shift = false)
+    // A key pressed and released on the focused control, through the program's keyboard handling;
+    // an extended key is one of the keypad's or the arrow block's (the keypad's Enter is VK_RETURN).
+    void key(WPARAM virtualKey, bool shift = false, bool extended = false)
     {
+        const LPARAM extendedFlag = extended ? 0x01000000 : 0;
         BYTE state[256] {};
         GetKeyboardState(state);
         state[VK_SHIFT] = shift ? 0x80 : 0;
@@ -157,7 +160,7 @@ public:
             key.hwnd = GetFocus();
             key.message = message;
             key.wParam = virtualKey;
-            key.lParam = message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1;
+            key.lParam = (message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1) | extendedFlag;
             if (!window->translateDialogKeys(key)) {
                 TranslateMessage(&key);
                 DispatchMessageA(&key);
@@ -180,6 +183,7 @@ public:
     }
 
     std::unique_ptr<TLinkStowF1> window;
+    bool quitRequested = false;
     StandInSaveDialog* dialog = nullptr;
     RecordedErrorBoxes* boxes = nullptr;
 };

@@ -1,10 +1,15 @@
 #include "fake_clipboard.h"
 #include "linkstow_version.h"
+#include "recording_file_output.h"
 #include "window_harness.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace linkstow {
 namespace {
@@ -318,6 +323,146 @@ TEST(Win32Window, EnterOnAFocusedButtonClicksIt)
     harness.key(VK_RETURN);
     EXPECT_EQ(harness.dialog->presets.size(), 1U);
 }
+
+// Counts the clipboard's readings: each press of Find URL asks whether it holds text.
+class CountingClipboard final : public Clipboard
+{
+public:
+    explicit CountingClipboard(int& readings)
+        : m_readings(readings)
+    {}
+    bool hasText() override
+    {
+        ++m_readings;
+        return false;
+    }
+    std::string readText() override { return {}; }
+    void writeText(const std::string&) override {}
+
+private:
+    int& m_readings;
+};
+
+// What the window's buttons did, each seen by its effect: Find URL reads the clipboard, Quick
+// Save makes a file, Save In asks the dialog, Exit makes a quit request.
+struct ButtonEffects
+{
+    ButtonEffects()
+        : harness(std::nullopt, std::make_unique<CountingClipboard>(readings), [this] {
+            ++files;
+            return std::make_unique<RecordingFileOutput>();
+        })
+    {}
+
+    std::vector<int> counts() const
+    {
+        return { readings, files, static_cast<int>(harness.dialog->presets.size()), harness.quitRequested ? 1 : 0 };
+    }
+
+    int readings = 0;
+    int files = 0;
+    WindowHarness harness;
+};
+
+constexpr const char* kButtonNames[] = { "ButtonParse", "ButtonSave", "ButtonSaveIn", "ButtonExit" };
+
+HWND buttonNamed(TLinkStowF1& w, const std::string& name)
+{
+    const HWND buttons[] = { w.ButtonParse, w.ButtonSave, w.ButtonSaveIn, w.ButtonExit };
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        if (name == kButtonNames[i])
+            return buttons[i];
+    }
+    return nullptr;
+}
+
+// The effects of one press of the named button, or of none.
+std::vector<int> onlyPressed(const std::string& name)
+{
+    std::vector<int> counts;
+    for (const char* button : kButtonNames)
+        counts.push_back(name == button ? 1 : 0);
+    return counts;
+}
+
+enum class PressWay
+{
+    Mouse,
+    Space,
+    Return,
+    KeypadEnter
+};
+
+constexpr const char* kPressWayNames[] = { "ByTheMouse", "BySpace", "ByReturn", "ByKeypadEnter" };
+
+void PrintTo(PressWay way, std::ostream* out) { *out << kPressWayNames[static_cast<int>(way)]; }
+
+class FocusedButton : public ::testing::TestWithParam<std::tuple<std::string, PressWay>>
+{};
+
+// A focused button is pressed by the mouse, by Space and by either Enter key.
+TEST_P(FocusedButton, IsPressedOnceByTheMouseSpaceAndEitherEnter)
+{
+    const auto [name, way] = GetParam();
+    ButtonEffects effects;
+    const HWND button = buttonNamed(*effects.harness.window, name);
+    SetFocus(button);
+    ASSERT_EQ(GetFocus(), button);
+    switch (way) {
+    case PressWay::Mouse:
+        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        effects.harness.pump();
+        break;
+    case PressWay::Space:
+        effects.harness.key(VK_SPACE);
+        break;
+    case PressWay::Return:
+        effects.harness.key(VK_RETURN);
+        break;
+    case PressWay::KeypadEnter:
+        effects.harness.key(VK_RETURN, false, true);
+        break;
+    }
+    EXPECT_EQ(effects.counts(), onlyPressed(name));
+}
+
+std::string pressName(const ::testing::TestParamInfo<FocusedButton::ParamType>& info)
+{
+    return std::get<0>(info.param) + kPressWayNames[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Window, FocusedButton,
+    ::testing::Combine(::testing::ValuesIn(std::vector<std::string>(std::begin(kButtonNames), std::end(kButtonNames))),
+                       ::testing::Values(PressWay::Mouse, PressWay::Space, PressWay::Return, PressWay::KeypadEnter)),
+    pressName);
+
+class EnterInABox : public ::testing::TestWithParam<std::tuple<Box, bool>>
+{};
+
+// Enter and the keypad's Enter start a new line in either box; no button is the default one.
+TEST_P(EnterInABox, StartsANewLineAndPressesNoButton)
+{
+    const auto [box, keypad] = GetParam();
+    ButtonEffects effects;
+    TLinkStowF1& w = *effects.harness.window;
+    const HWND typedIn = box == Box::MemoURL ? w.MemoURL : w.MemoFilename;
+    SetFocus(typedIn);
+    SendMessageA(typedIn, EM_SETSEL, 0, -1);
+    effects.harness.key('A');
+    effects.harness.key(VK_RETURN, false, keypad);
+    effects.harness.key('B');
+    EXPECT_EQ(windowText(typedIn), "a\r\nb");
+    EXPECT_EQ(effects.counts(), onlyPressed(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Window, EnterInABox,
+                         ::testing::Combine(::testing::Values(Box::MemoURL, Box::MemoFilename), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<EnterInABox::ParamType>& info) {
+                             return std::string(std::get<0>(info.param) == Box::MemoURL ? "MemoURL" : "MemoFilename")
+                                 + (std::get<1>(info.param) ? "KeypadEnter" : "Return");
+                         });
 
 TEST(Win32Window, TheActivationStepAppliesTheSettingsOnceAtTheFirstActivation)
 {

@@ -1,5 +1,6 @@
 #include "link_opener.h"
 
+#include "percent_encoding.h"
 #include "shortcut_reader.h"
 
 #include <QDesktopServices>
@@ -12,6 +13,22 @@ namespace linkstow {
 namespace {
 
 QString quoted(const QString& text) { return QStringLiteral("\u201C%1\u201D").arg(text); }
+
+// A scheme or field as a box shows it: its first 64 characters, then "…" where it goes on. Only
+// the bytes that can hold them are decoded, so a name of a megabyte costs no more than a short one.
+QString shownName(std::string_view name)
+{
+    constexpr qsizetype kShown = 64;
+    constexpr size_t kMostBytes = kShown * 4;
+    const std::string_view head = name.substr(0, kMostBytes);
+    const QString decoded = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+    qsizetype units = 0;
+    for (qsizetype characters = 0; characters < kShown && units < decoded.size(); ++characters)
+        units += decoded.at(units).isHighSurrogate() && units + 1 < decoded.size() ? 2 : 1;
+    if (units == decoded.size() && head.size() == name.size())
+        return decoded;
+    return decoded.left(units) + QStringLiteral("\u2026");
+}
 
 QString refusalText(const ShortcutAddress& address, const QString& file)
 {
@@ -30,10 +47,11 @@ QString refusalText(const ShortcutAddress& address, const QString& file)
                 .arg(name);
         return QStringLiteral("The address in %1 is a %2 address, so it was not opened. LinkStow opens only http, "
                               "https, ftp and mailto addresses.")
-            .arg(name, quoted(QString::fromStdString(address.scheme) + QLatin1Char(':')));
-    case ShortcutVerdict::RefusedAttachment:
-        return QStringLiteral("The address in %1 asks the mail program to attach files, so it was not opened.")
-            .arg(name);
+            .arg(name, quoted(shownName(address.scheme) + QLatin1Char(':')));
+    case ShortcutVerdict::RefusedMailField:
+        return QStringLiteral("The address in %1 asks the mail program for the field %2, so it was not opened. "
+                              "LinkStow hands on only the fields to, cc, bcc, subject, body and in-reply-to.")
+            .arg(name, quoted(shownName(address.field)));
     case ShortcutVerdict::Open:
         break;
     }
@@ -52,8 +70,8 @@ bool LinkOpener::openFile(const std::string& path)
     ShortcutAddress address = readShortcutFile(path);
     const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
     if (address.verdict == ShortcutVerdict::Open) {
-        const QUrl url(QString::fromUtf8(address.url.data(), static_cast<qsizetype>(address.url.size())),
-                       QUrl::TolerantMode);
+        // Bytes from 128 up go on as %XX, whether they are UTF-8 or not, never replaced.
+        const QUrl url(QString::fromLatin1(asciiAddress(address.url)), QUrl::TolerantMode);
         // Checked again as Qt parsed it: only that form is handed on.
         if (!url.isValid() || !isOpenableScheme(url.scheme().toStdString())) {
             m_refuse(QStringLiteral("The address in %1 is not a valid address, so it was not opened.")
