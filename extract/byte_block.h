@@ -3,9 +3,11 @@
 // Asks 64 bytes of a text at a time which of them are given bytes. SSE2 where the compiler offers
 // it (every x86_64 CPU has it), plain loops elsewhere; both give the same answers.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -101,6 +103,36 @@ inline size_t skipTo(const char* text, size_t size, size_t at, char byte)
         return size;
     const void* found = std::memchr(text + at, byte, size - at);
     return found == nullptr ? size : static_cast<size_t>(static_cast<const char*>(found) - text);
+}
+
+// The first position that holds `lead` and where `matchesAt` holds, or npos. `matchesAt` may read
+// the `follow` bytes behind the position. Told the 64 positions from p on, `narrow(p)` keeps the
+// bits of those that may match (it may read `follow` bytes beyond the block), so that most leads
+// are judged a block at a time; where `lead` is rare, memchr passes over the stretches without it.
+template<typename Narrow, typename MatchesAt>
+size_t findFirst(std::string_view text, char lead, size_t follow, Narrow narrow, MatchesAt matchesAt)
+{
+    const char* const p = text.data();
+    size_t at = 0;
+    while (at + ByteBlock::kSize + follow <= text.size()) {
+        const char* const block = p + at;
+        uint64_t leads = ByteBlock(block).equalToAny(lead);
+        if (leads == 0) {
+            at = skipTo(p, text.size(), at + ByteBlock::kSize, lead);
+            continue;
+        }
+        for (leads &= narrow(block); leads != 0; leads &= leads - 1) {
+            const size_t position = at + static_cast<size_t>(std::countr_zero(leads));
+            if (matchesAt(position))
+                return position;
+        }
+        at += ByteBlock::kSize;
+    }
+    for (; at + follow < text.size(); ++at) {
+        if (p[at] == lead && matchesAt(at))
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 // Copies `size` bytes with every byte below 32 turned into a blank. `to` may overlap `from` as long

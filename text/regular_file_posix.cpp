@@ -69,8 +69,8 @@ bool readRegularFile(const std::string& path, const std::function<void(std::istr
     {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    // Without the flag, a file system that could make a read wait on a regular file does so
-    // instead of failing it.
+    // From here on a read waits as on any file: a network file system may answer a read that must
+    // not wait with EAGAIN.
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return false;

@@ -1,5 +1,6 @@
 #include "memo_box.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -28,15 +29,26 @@ std::string MemoBox::wholeText() const
 {
     if (m_text.keeps())
         return m_text.kept();
-    // The block texts, unlike toPlainText(), keep non-breaking spaces as they are. A line break
-    // typed with Shift+Enter stays inside its block as U+2028, yet shows as a new line.
+    // The block texts, unlike toPlainText(), keep non-breaking spaces and line separators as they are.
     std::string text;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block != document()->begin())
             text += "\r\n";
-        text += block.text().replace(QChar::LineSeparator, QLatin1String("\r\n")).toStdString();
+        text += block.text().toStdString();
     }
     return text;
+}
+
+// Shift+Enter would put U+2028 into the block, which a given text may hold too: a typed line
+// break is always a new block, as Enter makes it.
+void MemoBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::InsertLineSeparator) && !isReadOnly()) {
+        textCursor().insertBlock();
+        ensureCursorVisible();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void MemoBox::setWholeText(std::string text)

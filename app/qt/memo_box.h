@@ -21,6 +21,9 @@ public:
     void setWholeText(std::string text);
     bool holdsMoreThanShown() const { return m_text.holdsMoreThanShown(); }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     BoxText m_text;
 };

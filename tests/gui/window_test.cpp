@@ -411,6 +411,12 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Return);
         QTest::keyClicks(&box, "cd");
         QCOMPARE(box.wholeText(), std::string("ab\r\n\r\ncd")); // both kinds of typed line break
+        // An edit elsewhere in the box leaves a given line separator as it was.
+        const std::string lineSeparator = "\xE2\x80\xA8"; // U+2028, shown as a new line
+        box.setWholeText("a" + lineSeparator + "b");
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, "x");
+        QCOMPARE(box.wholeText(), "a" + lineSeparator + "bx");
 
         std::string huge(50 * 1000 * 1000, 'x');
         box.setWholeText(huge);
