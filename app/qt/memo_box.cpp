@@ -15,6 +15,18 @@ QString linesOf(std::string_view text)
     return lines;
 }
 
+// QTextDocument makes a new line of each of these, and keeps no trace of which it was.
+bool isKeptNewLine(QChar c) { return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1); }
+
+bool startsNewLine(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r') || isKeptNewLine(c); }
+
+// What stands before a line of the box: the character it was given there, or a typed line break.
+std::string lineBreakBefore(const QTextBlock& line)
+{
+    const int given = line.userState();
+    return given > 0 ? QString(QChar(given)).toStdString() : std::string("\r\n");
+}
+
 } // namespace
 
 MemoBox::MemoBox(std::string text, QWidget* parent)
@@ -33,7 +45,7 @@ std::string MemoBox::wholeText() const
     std::string text;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block != document()->begin())
-            text += "\r\n";
+            text += lineBreakBefore(block);
         text += block.text().toStdString();
     }
     return text;
@@ -53,9 +65,25 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
 
 void MemoBox::setWholeText(std::string text)
 {
-    setPlainText(linesOf(BoxText::shownPart(text)));
+    const QString lines = linesOf(BoxText::shownPart(text));
+    setPlainText(lines);
+    markKeptNewLines(lines);
     m_text.keep(std::move(text));
     setReadOnly(m_text.holdsMoreThanShown());
+}
+
+// A line that follows one of the characters QTextDocument turns into a new line remembers it,
+// so that an edit elsewhere gives it back; a line the person starts has no such mark.
+void MemoBox::markKeptNewLines(const QString& lines)
+{
+    QTextBlock line = document()->begin();
+    for (const QChar c : lines) {
+        if (!startsNewLine(c))
+            continue;
+        line = line.next();
+        if (isKeptNewLine(c))
+            line.setUserState(c.unicode());
+    }
 }
 
 } // namespace linkstow
