@@ -120,10 +120,11 @@ bool Win32FileOutput::createNewFileIn(const std::string& folder)
         const unsigned unique = static_cast<unsigned>(++counter + GetTickCount());
         std::array<char, 32> name {};
         if (shortName)
-            std::snprintf(name.data(), name.size(), "~%03x", unique & 0xFFFU);
+            static_cast<void>(std::snprintf(name.data(), name.size(), "~%03x", unique & 0xFFFU));
         else
-            std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
-                          static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL), unique & 0xFFFFU);
+            static_cast<void>(std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
+                                            static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL),
+                                            unique & 0xFFFFU));
         std::string candidate = folder + name.data();
         m_file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
