@@ -1,39 +1,51 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
-#include <ios>
+#include <functional>
+#include <iosfwd>
 #include <streambuf>
-#include <utility>
 
 namespace linkstow {
 
-// A stream buffer that takes a file's bytes a piece at a time from `read(piece, size)`, which
-// gives the count read, 0 at the end and below 0 on a failure, so that a reader's memory stays
-// small whatever the file's size. A failure is thrown: the stream that reads turns it into its
-// bad state, so that a failed read is never taken for the end of the file.
-template<typename Read> class PieceBuffer final : public std::streambuf
+// The bytes of an open file as a stream, read in pieces, so that a reader's memory stays small
+// whatever the file's size. `readPiece` fills the room it is given and returns how many bytes it
+// put there: 0 at the end of the file, below 0 when reading failed (the stream then throws).
+class PieceBuffer final : public std::streambuf
 {
 public:
-    explicit PieceBuffer(Read read)
-        : m_read(std::move(read))
-    {}
+    using ReadPiece = std::function<long long(char* room, int size)>;
+
+    explicit PieceBuffer(ReadPiece readPiece);
 
 protected:
-    int_type underflow() override
-    {
-        const auto got = m_read(m_piece.data(), m_piece.size());
-        if (got < 0)
-            throw std::ios_base::failure("read failed");
-        if (got == 0)
-            return traits_type::eof();
-        setg(m_piece.data(), m_piece.data(), m_piece.data() + got);
-        return traits_type::to_int_type(m_piece.front());
-    }
+    int_type underflow() override;
 
 private:
-    Read m_read;
+    ReadPiece m_readPiece;
     std::array<char, 4096> m_piece {};
+};
+
+// Hands the file's bytes, as `readPiece` gives them, to `read` as one stream.
+void readInPieces(PieceBuffer::ReadPiece readPiece, const std::function<void(std::istream& in)>& read);
+
+// A file descriptor of the system's, closed by `Close` when it goes.
+template<int (*Close)(int)> class OwnedDescriptor
+{
+public:
+    explicit OwnedDescriptor(int fd)
+        : m_fd(fd)
+    {}
+    ~OwnedDescriptor()
+    {
+        if (m_fd >= 0)
+            Close(m_fd);
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
 } // namespace linkstow
