@@ -38,48 +38,21 @@ std::string_view searchable(const std::string& text)
     return std::string_view(text).substr(0, maxLength);
 }
 
-// The first "://". Its colon is looked for first: most blocks hold none, and a stretch without
-// one is passed over at memchr speed.
+// The first "://". Its colon is looked for first: most blocks hold none.
 size_t findScheme(std::string_view text)
 {
-    const char* const p = text.data();
-    size_t at = 0;
-    while (at + ByteBlock::kSize + 2 <= text.size()) {
-        uint64_t colons = ByteBlock(p + at).equalToAny(':');
-        if (colons == 0) {
-            at = skipTo(p, text.size(), at + ByteBlock::kSize, ':');
-            continue;
-        }
-        colons &= ByteBlock(p + at + 1).equalToAny('/') & ByteBlock(p + at + 2).equalToAny('/');
-        if (colons != 0)
-            return at + static_cast<size_t>(std::countr_zero(colons));
-        at += ByteBlock::kSize;
-    }
-    return text.find("://", at);
+    return findFirst(
+        text, ':', 2,
+        [](const char* block) { return ByteBlock(block + 1).equalToAny('/') & ByteBlock(block + 2).equalToAny('/'); },
+        [](size_t) { return true; });
 }
 
 // The first full stop followed by a byte above blank. Blanking control bytes cannot change
 // whether a byte is above blank, so the text need not be blanked yet.
 size_t findFullStopBeforeWord(std::string_view text)
 {
-    const char* const p = text.data();
-    size_t at = 0;
-    while (at + ByteBlock::kSize + 1 <= text.size()) {
-        uint64_t stops = ByteBlock(p + at).equalToAny('.');
-        if (stops == 0) {
-            at = skipTo(p, text.size(), at + ByteBlock::kSize, '.');
-            continue;
-        }
-        stops &= ~ByteBlock(p + at + 1).atMost(' ');
-        if (stops != 0)
-            return at + static_cast<size_t>(std::countr_zero(stops));
-        at += ByteBlock::kSize;
-    }
-    for (; at + 1 < text.size(); ++at) {
-        if (p[at] == '.' && static_cast<unsigned char>(p[at + 1]) > ' ')
-            return at;
-    }
-    return kNotFound;
+    return findFirst(
+        text, '.', 1, [](const char* block) { return ~ByteBlock(block + 1).atMost(' '); }, [](size_t) { return true; });
 }
 
 // A "://" anywhere wins over every full stop, so full stops are looked for only without one.

@@ -218,31 +218,14 @@ bool isAltMarkerAt(const char* bytes, size_t equalsSign)
     return equalsSign >= 3 && std::memcmp(bytes + equalsSign - 3, "alt", 3) == 0;
 }
 
-// Position of the first `alt="`, found through its `="`; stretches without '=' are passed over at
-// memchr speed.
+// Position of the first `alt="`, found through its `="`.
 size_t findAltMarker(std::string_view text)
 {
     const char* const p = text.data();
-    size_t at = 0;
-    while (at + ByteBlock::kSize + 1 <= text.size()) {
-        uint64_t equalsSigns = ByteBlock(p + at).equalToAny('=');
-        if (equalsSigns == 0) {
-            at = skipTo(p, text.size(), at + ByteBlock::kSize, '=');
-            continue;
-        }
-        equalsSigns &= ByteBlock(p + at + 1).equalToAny('"');
-        for (; equalsSigns != 0; equalsSigns &= equalsSigns - 1) {
-            const size_t equalsSign = at + static_cast<size_t>(std::countr_zero(equalsSigns));
-            if (isAltMarkerAt(p, equalsSign))
-                return equalsSign - 3;
-        }
-        at += ByteBlock::kSize;
-    }
-    for (; at + 1 < text.size(); ++at) {
-        if (p[at] == '=' && p[at + 1] == '"' && isAltMarkerAt(p, at))
-            return at - 3;
-    }
-    return kNotFound;
+    const size_t equalsSign = findFirst(
+        text, '=', 1, [](const char* block) { return ByteBlock(block + 1).equalToAny('"'); },
+        [p](size_t equalsSign) { return isAltMarkerAt(p, equalsSign); });
+    return equalsSign == kNotFound ? kNotFound : equalsSign - 3;
 }
 
 // The alternative text of an image stands for the whole markup around it.

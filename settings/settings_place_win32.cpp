@@ -1,5 +1,6 @@
 #include "folder_part.h"
 #include "settings_place.h"
+#include "unicode_text.h"
 
 #include <string>
 #include <windows.h>
@@ -9,14 +10,14 @@ namespace linkstow {
 std::string executablePath()
 {
     // The path may be longer than MAX_PATH; the buffer grows until the whole path fits.
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return unicode::toUtf8(std::wstring_view(path));
         }
         if (path.size() >= 32768)
             return {};

@@ -1,17 +1,41 @@
+#include "character_cut.h"
+#include "ini_reader.h"
+#include "regular_file.h"
 #include "settings_reader.h"
+#include "text_encoding.h"
+#include "unicode_text.h"
 
-#include <array>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <windows.h>
 
 namespace linkstow {
 
-// The system's private-profile reader, so the INI rules are those every Windows program knows.
+namespace {
+
+// A file that is no Unicode text is in the ANSI code page, as the system's A functions read it.
+std::string ansiToUtf8(std::string_view bytes)
+{
+    const int size = static_cast<int>(bytes.size());
+    std::wstring units(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, units.data(), static_cast<int>(units.size()));
+    return unicode::toUtf8(std::wstring_view(units));
+}
+
+} // namespace
+
+// The INI rules are those of the system's private-profile reader (ini_reader.h answers as it
+// does); the file may be in any encoding Notepad saves.
 std::string SettingsReader::ReadText(const std::string& section, const std::string& key, const std::string& def) const
 {
-    std::array<char, 1024> value {};
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), value.data(),
-                                                  static_cast<DWORD>(value.size()), m_path.c_str());
-    return std::string(value.data(), length);
+    constexpr size_t kLongestCharacter = 4;
+    std::optional<std::string> value;
+    readRegularFile(m_path, [&](std::istream& in) {
+        std::istringstream text(textAsUtf8(std::string(std::istreambuf_iterator<char>(in), {}), ansiToUtf8));
+        value = findIniValue(text, section, key, kMaxIniValueLength + kLongestCharacter);
+    });
+    return value ? std::string(cutToCharacterBoundary(*value, kMaxIniValueLength)) : def;
 }
 
 } // namespace linkstow

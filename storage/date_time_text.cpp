@@ -98,7 +98,7 @@ private:
         return false;
     }
 
-    void appendHour(Scan& scan)
+    void appendHour(Scan& scan, int)
     {
         const size_t count = takeRun(scan);
         int hour = m_t.hour;
@@ -109,7 +109,7 @@ private:
         appendNumber(hour, std::min<size_t>(count, 2));
     }
 
-    void appendDesignator(Scan& scan)
+    void appendDesignator(Scan& scan, int)
     {
         const std::string_view here = scan.pattern.substr(scan.at);
         if (startsWithIgnoringCase(here, "AM/PM")) {
@@ -134,7 +134,7 @@ private:
         ++scan.at;
     }
 
-    void appendQuoted(Scan& scan)
+    void appendQuoted(Scan& scan, int)
     {
         const char quote = scan.pattern[scan.at];
         const size_t close = scan.pattern.find(quote, scan.at + 1);
@@ -160,13 +160,75 @@ private:
             append(count == 5 ? m_v.shortDateFormat : m_v.longDateFormat, level + 1);
     }
 
-    void appendMonth(Scan& scan)
+    void appendMonth(Scan& scan, int)
     {
         const size_t count = takeRun(scan);
         if (count <= 2)
             appendNumber(m_t.month, count);
         else
             appendName(count == 3 ? m_v.shortMonthNames.data() : m_v.longMonthNames.data(), 12, m_t.month);
+    }
+
+    void appendYear(Scan& scan, int)
+    {
+        if (takeRun(scan) <= 2)
+            appendNumber(((m_t.year % 100) + 100) % 100, 2);
+        else
+            appendNumber(m_t.year, 4);
+    }
+
+    void appendMinute(Scan& scan, int) { appendNumber(m_t.minute, std::min<size_t>(takeRun(scan), 2)); }
+
+    void appendSecond(Scan& scan, int) { appendNumber(m_t.second, std::min<size_t>(takeRun(scan), 2)); }
+
+    void appendTime(Scan& scan, int level)
+    {
+        append(takeRun(scan) == 1 ? shortTimePattern() : longTimePattern(), level + 1);
+    }
+
+    void appendDateAndTime(Scan& scan, int level)
+    {
+        takeRun(scan);
+        append(m_v.shortDateFormat, level + 1);
+        if (m_t.hour != 0 || m_t.minute != 0 || m_t.second != 0) {
+            m_out += ' ';
+            append(longTimePattern(), level + 1);
+        }
+    }
+
+    void appendDateSeparator(Scan& scan, int) { appendSeparator(m_v.dateSeparator, scan); }
+
+    void appendTimeSeparator(Scan& scan, int) { appendSeparator(m_v.timeSeparator, scan); }
+
+    void appendAsItself(Scan& scan, int)
+    {
+        m_out += scan.pattern[scan.at];
+        ++scan.at;
+    }
+
+    using Handler = void (DateTimeFormatter::*)(Scan& scan, int level);
+
+    struct ItemHandler
+    {
+        char item; // the upper-case letter, or the sign
+        Handler handler;
+    };
+
+    static Handler handlerOf(char item)
+    {
+        using F = DateTimeFormatter;
+        static constexpr ItemHandler kItems[] = {
+            { 'Y', &F::appendYear },          { 'M', &F::appendMonth },         { 'D', &F::appendDay },
+            { 'H', &F::appendHour },          { 'N', &F::appendMinute },        { 'S', &F::appendSecond },
+            { 'T', &F::appendTime },          { 'C', &F::appendDateAndTime },   { 'A', &F::appendDesignator },
+            { '/', &F::appendDateSeparator }, { ':', &F::appendTimeSeparator }, { '\'', &F::appendQuoted },
+            { '"', &F::appendQuoted },
+        };
+        for (const ItemHandler& entry : kItems) {
+            if (entry.item == item)
+                return entry.handler;
+        }
+        return &F::appendAsItself;
     }
 
     void appendItem(Scan& scan, int level)
@@ -178,57 +240,7 @@ private:
                 item = 'N';
             scan.lastLetter = item;
         }
-        switch (item) {
-        case 'Y':
-            if (takeRun(scan) <= 2)
-                appendNumber(((m_t.year % 100) + 100) % 100, 2);
-            else
-                appendNumber(m_t.year, 4);
-            break;
-        case 'M':
-            appendMonth(scan);
-            break;
-        case 'D':
-            appendDay(scan, level);
-            break;
-        case 'H':
-            appendHour(scan);
-            break;
-        case 'N':
-            appendNumber(m_t.minute, std::min<size_t>(takeRun(scan), 2));
-            break;
-        case 'S':
-            appendNumber(m_t.second, std::min<size_t>(takeRun(scan), 2));
-            break;
-        case 'T':
-            append(takeRun(scan) == 1 ? shortTimePattern() : longTimePattern(), level + 1);
-            break;
-        case 'C':
-            takeRun(scan);
-            append(m_v.shortDateFormat, level + 1);
-            if (m_t.hour != 0 || m_t.minute != 0 || m_t.second != 0) {
-                m_out += ' ';
-                append(longTimePattern(), level + 1);
-            }
-            break;
-        case 'A':
-            appendDesignator(scan);
-            break;
-        case '/':
-            appendSeparator(m_v.dateSeparator, scan);
-            break;
-        case ':':
-            appendSeparator(m_v.timeSeparator, scan);
-            break;
-        case '\'':
-        case '"':
-            appendQuoted(scan);
-            break;
-        default:
-            m_out += starter;
-            ++scan.at;
-            break;
-        }
+        (this->*handlerOf(item))(scan, level);
     }
 
     const LocalTime& m_t;

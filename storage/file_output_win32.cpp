@@ -1,10 +1,11 @@
 #include "file_output_win32.h"
 
 #include "ascii.h"
+#include "unicode_text.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cwchar>
 
 namespace linkstow {
 
@@ -16,19 +17,27 @@ constexpr int kNewNameTries = 100;
 
 using ascii::equalsIgnoringCase;
 
-// Superscript one, two and three of the ANSI code page, which Windows also reads as port numbers.
-bool isPortDigit(char c) { return (c >= '1' && c <= '9') || c == '\xB9' || c == '\xB2' || c == '\xB3'; }
+// The port digit of COM1 and LPT1: 1 to 9, or superscript one, two or three (UTF-8), which
+// Windows also reads as port numbers.
+bool isPortDigit(std::string_view digit)
+{
+    if (digit.size() == 1)
+        return digit[0] >= '1' && digit[0] <= '9';
+    return digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
 
-size_t lastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+std::wstring wide(std::string_view text) { return unicode::toUtf16<wchar_t>(text); }
 
 // The folder part that a new file beside the target is made in: up to the last separator, or
 // the drive of a drive-relative name (C:name.url).
-std::string folderOf(const std::string& path)
+template<typename Text> Text folderOf(const Text& path)
 {
-    const size_t separator = lastSeparator(path);
-    if (separator != std::string::npos)
+    using Unit = typename Text::value_type;
+    const Unit separators[] = { Unit('\\'), Unit('/'), Unit() };
+    const size_t separator = path.find_last_of(separators);
+    if (separator != Text::npos)
         return path.substr(0, separator + 1);
-    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+    return path.size() >= 2 && path[1] == Unit(':') ? path.substr(0, 2) : Text();
 }
 
 std::string fileNameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
@@ -37,16 +46,16 @@ bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
 
 // False when something that is no ordinary disk file stands at the path. A path that cannot be
 // looked at is left to the move, which fails where the target may not be replaced.
-bool mayReplace(const std::string& path, DWORD& attributes)
+bool mayReplace(const std::wstring& path, DWORD& attributes)
 {
-    attributes = GetFileAttributesA(path.c_str());
+    attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;
     // A read-only file may not be replaced, even where the system would move a file over it.
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
     const HANDLE existing
-        = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE)
         return true;
@@ -70,8 +79,19 @@ bool isReservedDeviceName(std::string_view fileName)
         if (equalsIgnoringCase(fileName, device))
             return true;
     }
-    return fileName.size() == 4 && isPortDigit(fileName[3])
+    return fileName.size() >= 4 && isPortDigit(fileName.substr(3))
         && (equalsIgnoringCase(fileName.substr(0, 3), "COM") || equalsIgnoringCase(fileName.substr(0, 3), "LPT"));
+}
+
+bool hasForbiddenCharacter(std::string_view path)
+{
+    if (path.substr(0, 4) == "\\\\?\\")
+        path.remove_prefix(4);
+    if (path.size() >= 2 && path[1] == ':')
+        path.remove_prefix(2);
+    return std::any_of(path.begin(), path.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+    });
 }
 
 const Win32Calls& systemWin32Calls()
@@ -81,7 +101,7 @@ const Win32Calls& systemWin32Calls()
             return WriteFile(file, data, size, written, nullptr);
         },
         [](HANDLE file) { return FlushFileBuffers(file); },
-        [](const char* from, const char* to, DWORD flags) { return MoveFileExA(from, to, flags); },
+        [](const wchar_t* from, const wchar_t* to, DWORD flags) { return MoveFileExW(from, to, flags); },
     };
     return calls;
 }
@@ -93,39 +113,47 @@ Win32FileOutput::~Win32FileOutput() { discard(); }
 bool Win32FileOutput::create(const std::string& path)
 {
     discard();
-    DWORD attributes = 0;
-    if (path.empty() || isReservedDeviceName(fileNameOf(path)) || !mayReplace(path, attributes)) {
+    // A forbidden character is refused here, before the disk is touched, so that a colon never
+    // makes a stream of another file and the answer does not depend on the file system.
+    if (path.empty() || hasForbiddenCharacter(path) || isReservedDeviceName(fileNameOf(path))) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
-    if (!createNewFileIn(folderOf(path)))
+    const std::wstring target = wide(path);
+    DWORD attributes = 0;
+    if (!mayReplace(target, attributes)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    if (!createNewFileIn(folderOf(target)))
         return false;
     if (!isDiskFile(m_file)) {
         discard();
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
-    m_target = path;
+    m_target = target;
     m_keptAttributes = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kKeptAttributes;
     return true;
 }
 
 // CREATE_NEW never opens what already stands at a name, a link included; a taken name is
 // followed by another. Near the system's path limit the name is as short as ".url".
-bool Win32FileOutput::createNewFileIn(const std::string& folder)
+bool Win32FileOutput::createNewFileIn(const std::wstring& folder)
 {
     static unsigned counter = 0;
     const bool shortName = folder.size() + 16 >= MAX_PATH;
     for (int attempt = 0; attempt < kNewNameTries; ++attempt) {
         const unsigned unique = static_cast<unsigned>(++counter + GetTickCount());
-        std::array<char, 32> name {};
+        std::array<wchar_t, 32> name {};
         if (shortName)
-            std::snprintf(name.data(), name.size(), "~%03x", unique & 0xFFFU);
+            static_cast<void>(std::swprintf(name.data(), name.size(), L"~%03x", unique & 0xFFFU));
         else
-            std::snprintf(name.data(), name.size(), "~ls%05lx%04x.tmp",
-                          static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL), unique & 0xFFFFU);
-        std::string candidate = folder + name.data();
-        m_file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+            static_cast<void>(std::swprintf(name.data(), name.size(), L"~ls%05lx%04x.tmp",
+                                            static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL),
+                                            unique & 0xFFFFU));
+        std::wstring candidate = folder + name.data();
+        m_file = CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (m_file != INVALID_HANDLE_VALUE) {
             m_newFile = std::move(candidate);
@@ -166,7 +194,7 @@ bool Win32FileOutput::close()
     const bool closed = CloseHandle(m_file) != 0;
     m_file = INVALID_HANDLE_VALUE;
     if (flushed && closed && m_keptAttributes != 0)
-        SetFileAttributesA(m_newFile.c_str(), m_keptAttributes);
+        SetFileAttributesW(m_newFile.c_str(), m_keptAttributes);
     if (!flushed || !closed
         || !m_calls.moveFileEx(m_newFile.c_str(), m_target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -187,7 +215,7 @@ void Win32FileOutput::discard()
         m_file = INVALID_HANDLE_VALUE;
     }
     if (!m_newFile.empty()) {
-        DeleteFileA(m_newFile.c_str());
+        DeleteFileW(m_newFile.c_str());
         m_newFile.clear();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "file_output.h"
 
+#include <string>
 #include <string_view>
 #include <windows.h>
 
@@ -12,18 +13,22 @@ namespace linkstow {
 // with or without an extension, trailing dots or blanks. Only the last part of a path is looked at.
 bool isReservedDeviceName(std::string_view fileName);
 
+// True for a path (UTF-8) with a character that Windows forbids in a file or folder name:
+// < > : " | ? * or one below 32. The colon of a drive (C:) and the prefix \\?\ are no names.
+bool hasForbiddenCharacter(std::string_view path);
+
 // The system calls a file needs, replaceable so that tests can make them fail.
 struct Win32Calls
 {
     BOOL (*writeFile)(HANDLE file, const void* data, DWORD size, DWORD* written);
     BOOL (*flushFileBuffers)(HANDLE file);
-    BOOL (*moveFileEx)(const char* from, const char* to, DWORD flags);
+    BOOL (*moveFileEx)(const wchar_t* from, const wchar_t* to, DWORD flags);
 };
 
 const Win32Calls& systemWin32Calls();
 
 // Writes a new file beside the target under a name of its own, and moves it over the target only
-// when every byte is on the disk.
+// when every byte is on the disk. Paths are UTF-8, given to the system as UTF-16 (the W calls).
 class Win32FileOutput final : public FileOutput
 {
 public:
@@ -39,13 +44,13 @@ public:
     bool close() override;
 
 private:
-    bool createNewFileIn(const std::string& folder);
+    bool createNewFileIn(const std::wstring& folder);
     void discard();
 
     const Win32Calls& m_calls;
     HANDLE m_file = INVALID_HANDLE_VALUE;
-    std::string m_target;
-    std::string m_newFile;
+    std::wstring m_target;
+    std::wstring m_newFile;
     DWORD m_keptAttributes = 0;
     bool m_writeFailed = false; // a file that missed bytes never takes the target's place
 };

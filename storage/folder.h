@@ -17,4 +17,10 @@ std::string normalizeFolder(std::string text);
 // Where Quick Save writes: the folder, the separator, the name and ".url", joined as they stand.
 std::string quickSavePath(const std::string& folder, const std::string& name);
 
+// False for a name box text that no file name of the system can hold, which Quick Save refuses
+// before the disk is touched. On Windows: any of < > : " / | ? * or a character below 32 (a '\'
+// leads into a subfolder); on Linux every text may be tried, and the file output refuses a part
+// with a byte below 32.
+bool isAllowedTypedName(const std::string& name);
+
 } // namespace linkstow

@@ -11,4 +11,6 @@ std::string normalizeFolder(std::string text)
 
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
+bool isAllowedTypedName(const std::string&) { return true; }
+
 } // namespace linkstow

@@ -1,5 +1,8 @@
 #include "folder.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace linkstow {
 
 std::string normalizeFolder(std::string text)
@@ -11,5 +14,12 @@ std::string normalizeFolder(std::string text)
 }
 
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '\\' + name + ".url"; }
+
+bool isAllowedTypedName(const std::string& name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/|?*").find(c) != std::string_view::npos;
+    });
+}
 
 } // namespace linkstow

@@ -8,6 +8,8 @@ namespace linkstow {
 bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
                const SaveTools& tools)
 {
+    if (!isAllowedTypedName(nameBox))
+        return false;
     return writeShortcutFile(tools.file, quickSavePath(currentFolder, nameBox), kQuickSaveHeader, urlBox, tools.clock,
                              tools.locale);
 }

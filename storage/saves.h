@@ -16,7 +16,8 @@ struct SaveTools
     FileOutput& file;
 };
 
-// Quick Save: writes quickSavePath(currentFolder, nameBox) with ";Saved by LinkStow on ".
+// Quick Save: writes quickSavePath(currentFolder, nameBox) with ";Saved by LinkStow on ", unless
+// isAllowedTypedName(nameBox) refuses the name.
 // True only when the whole file took the place of the target.
 bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
                const SaveTools& tools);

@@ -1,10 +1,10 @@
 #include "unicode_text.h"
 
+#include "utf8.h"
+
 namespace linkstow::unicode {
 
 namespace {
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The range the second byte of a sequence must lie in, which rules out overlong forms, code
 // points above U+10FFFF and (unless allowed) surrogates.
@@ -36,29 +36,18 @@ Decoded decodeUtf8(std::string_view text, size_t at, bool allowSurrogates)
     const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80)
         return { lead, 1 };
-    size_t length = 0;
-    char32_t codePoint = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return { 0, 0 };
-    }
-    if (text.size() - at < length)
+    const size_t length = utf8::sequenceLength(lead);
+    if (length == 1 || text.size() - at < length)
         return { 0, 0 };
     const SecondByte second = secondByteRange(lead, allowSurrogates);
     const auto byte1 = static_cast<unsigned char>(text[at + 1]);
     if (byte1 < second.low || byte1 > second.high)
         return { 0, 0 };
+    // The lead's bits below its length marker: 5, 4 or 3 of them.
+    char32_t codePoint = lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[at + i]);
-        if (!isContinuation(byte))
+        if (!utf8::isContinuationByte(byte))
             return { 0, 0 };
         codePoint = (codePoint << 6) | (byte & 0x3F);
     }

@@ -238,14 +238,22 @@ struct Scale
 {
     int actual = kDesignTextHeight;
     int designed = kDesignTextHeight;
+    // Whole pixels downwards, as Windows scales a layout by DPI (427 at 144 dpi: 640), rather
+    // than to the nearest.
+    bool roundsDown = false;
 
     int operator()(int designPixels) const
     {
+        if (roundsDown)
+            return designPixels * actual / designed;
         return static_cast<int>(std::lround(static_cast<double>(designPixels) * actual / designed));
     }
 };
 
 // A layout in proportion to a font's text height against the design's 13 pixels.
 constexpr Scale scaleForTextHeight(int textHeight) { return { textHeight, kDesignTextHeight }; }
+
+// A layout in proportion to a screen's pixels per inch against the design's 96.
+constexpr Scale scaleForPixelsPerInch(int pixelsPerInch) { return { pixelsPerInch, kDesignPixelsPerInch, true }; }
 
 } // namespace linkstow::design

@@ -35,6 +35,9 @@ void setUpApplication()
     QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
     loadQtTranslations();
+    // The window is designed left to right; a translation for a right-to-left language would
+    // otherwise mirror it and draw its captions from the right.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     pressFocusedButtonsWithEnter();
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });

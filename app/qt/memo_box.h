@@ -7,7 +7,8 @@
 
 namespace linkstow {
 
-// A multi-line text box whose whole text is its lines joined by CR LF. It follows BoxText's rule:
+// A multi-line text box whose whole text is its lines joined by CR LF (or by the character that
+// began a line of a text it was given, such as U+2029). It follows BoxText's rule:
 // until the person edits it, its whole text is the bytes it was given (bytes that are not UTF-8
 // show as U+FFFD), and a text too long to lay out shows only its beginning, read-only.
 class MemoBox final : public QPlainTextEdit
@@ -21,7 +22,12 @@ public:
     void setWholeText(std::string text);
     bool holdsMoreThanShown() const { return m_text.holdsMoreThanShown(); }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void markKeptNewLines(const QString& lines);
+
     BoxText m_text;
 };
 

@@ -72,7 +72,7 @@ public:
         m_chosenPath = path;
         // Past QFileDialog::accept(), which would read the typed text again as a list of names and
         // ask its own overwrite question: the path is settled, the dialog only closes.
-        QDialog::accept();
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
     }
 
 protected:
@@ -155,6 +155,13 @@ private:
     QString m_chosenPath;
 };
 
+// GTK's chooser reads a name that begins with "~" as a home folder and drops the blanks in front
+// of a name, wherever the chooser stands; Qt's own dialog takes such a name as it is.
+bool platformChooserWouldChange(const std::string& presetName)
+{
+    return !presetName.empty() && (presetName.front() == '~' || presetName.front() == ' ');
+}
+
 } // namespace
 
 std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, const std::string& initialFolder)
@@ -164,6 +171,8 @@ std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(qtText(design::kSaveInDefaultExtension));
+    if (platformChooserWouldChange(presetName))
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(initialFolder));
     dialog.selectFile(QString::fromStdString(presetName));

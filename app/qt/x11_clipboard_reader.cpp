@@ -257,7 +257,7 @@ std::string X11ClipboardReader::readProperty()
     for (uint32_t offsetWords = 0;; offsetWords += kPieceWords) {
         const Owned<xcb_get_property_reply_t> piece
             = getProperty(m_connection, m_window, m_property, offsetWords, kPieceWords);
-        if (!piece)
+        if (!piece || Clock::now() >= m_deadline)
             return {};
         append(text, *piece);
         if (piece->bytes_after == 0)

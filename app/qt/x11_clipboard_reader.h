@@ -31,7 +31,8 @@ public:
     X11ClipboardReader(const X11ClipboardReader&) = delete;
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
-    // Starts a read: true when the owner offers one of the text forms. Reads no text.
+    // Starts a read: true when the owner offers one of the text forms, and when it has not said
+    // before the deadline, so that the press ends with the empty text. Reads no text.
     bool hasText();
     // The text of the read that hasText started (or of a new one): the empty text when the owner
     // hands out none, breaks off or does not finish before the deadline.

@@ -1,6 +1,7 @@
 #include "error_boxes.h"
 
 #include "design.h"
+#include "unicode_text.h"
 #include "win32_handles.h"
 
 namespace linkstow {
@@ -36,8 +37,9 @@ LRESULT CALLBACK centringHook(int code, WPARAM wParam, LPARAM lParam)
 
 int showCentredMessageBox(HWND owner, const std::string& text, const char* caption, UINT type)
 {
-    t_centringHook.reset(SetWindowsHookExA(WH_CBT, centringHook, nullptr, GetCurrentThreadId()));
-    const int answer = MessageBoxA(owner, text.c_str(), caption, type);
+    t_centringHook.reset(SetWindowsHookExW(WH_CBT, centringHook, nullptr, GetCurrentThreadId()));
+    const int answer
+        = MessageBoxW(owner, unicode::toUtf16<wchar_t>(text).c_str(), unicode::toUtf16<wchar_t>(caption).c_str(), type);
     t_centringHook.reset();
     return answer;
 }

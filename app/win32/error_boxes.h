@@ -24,7 +24,7 @@ public:
     void showPlatformError(HWND owner, const std::string& text) override;
 };
 
-// MessageBoxA, centred on the screen.
+// MessageBoxW with UTF-8 texts, centred on the screen.
 int showCentredMessageBox(HWND owner, const std::string& text, const char* caption, UINT type);
 
 } // namespace linkstow

@@ -2,8 +2,10 @@
 
 #include "locale_values_win32.h"
 #include "save_dialog.h"
+#include "unicode_text.h"
 #include "win32_clipboard.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <exception>
 #include <stdexcept>
@@ -18,12 +20,14 @@ using design::MenuItem;
 
 constexpr UINT_PTR kBoxSubclassId = 1;
 
+std::wstring wide(std::string_view text) { return unicode::toUtf16<wchar_t>(text); }
+
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
 // The window class, styles and extended styles of a kind of control.
 struct ControlClass
 {
-    const char* className;
+    const wchar_t* className;
     DWORD style;
     DWORD extendedStyle;
 };
@@ -32,15 +36,15 @@ ControlClass classOf(design::ControlKind kind)
 {
     switch (kind) {
     case design::ControlKind::Frame:
-        return { "BUTTON", kChild | BS_GROUPBOX, 0 };
+        return { L"BUTTON", kChild | BS_GROUPBOX, 0 };
     case design::ControlKind::TextBox:
-        return { "EDIT", kChild | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT, WS_EX_CLIENTEDGE };
+        return { L"EDIT", kChild | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT, WS_EX_CLIENTEDGE };
     case design::ControlKind::Label:
-        return { "STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0 };
+        return { L"STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0 };
     case design::ControlKind::Button:
-        return { "BUTTON", kChild | BS_PUSHBUTTON, 0 };
+        return { L"BUTTON", kChild | BS_PUSHBUTTON, 0 };
     }
-    return { "STATIC", kChild, 0 };
+    return { L"STATIC", kChild, 0 };
 }
 
 // The boxes give Tab and Esc to the dialog keys, so that Tab leaves a box and Esc does nothing;
@@ -63,22 +67,22 @@ LRESULT CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
 
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
-    WNDCLASSEXA windowClass {};
-    if (GetClassInfoExA(instance, TLinkStowF1::kClassName, &windowClass))
+    WNDCLASSEXW windowClass {};
+    if (GetClassInfoExW(instance, TLinkStowF1::kClassName, &windowClass))
         return;
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    const std::string icon(design::kIconResource);
-    windowClass.hIcon
-        = static_cast<HICON>(LoadImageA(instance, icon.c_str(), IMAGE_ICON, design::kIconSize, design::kIconSize, 0));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageA(
-        instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    const std::wstring icon = wide(design::kIconResource);
+    windowClass.hIcon = static_cast<HICON>(
+        LoadImageW(instance, icon.c_str(), IMAGE_ICON, design::kIconSize, design::kIconSize, LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+        instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = TLinkStowF1::kClassName;
-    if (!RegisterClassExA(&windowClass))
+    if (!RegisterClassExW(&windowClass))
         throw std::runtime_error("Cannot register the window class");
 }
 
@@ -86,9 +90,25 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 
 std::string windowText(HWND window)
 {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return unicode::toUtf8(std::wstring_view(text));
+}
+
+// The screen's pixels per inch where the window is. GetDpiForWindow came with Windows 10 (1607);
+// before it, a program that is DPI aware sees the system's DPI on its screen's device context.
+int pixelsPerInchOf(HWND window)
+{
+    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr && window != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window); dpi > 0)
+            return static_cast<int>(dpi);
+    }
+    const WindowDC dc(nullptr);
+    const int dpi = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 0;
+    return dpi > 0 ? dpi : design::kDesignPixelsPerInch;
 }
 
 WindowSeams withWin32Seams(WindowSeams seams, HWND owner)
@@ -128,18 +148,23 @@ TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<
     , m_errorBoxes(errorBoxes ? std::move(errorBoxes) : std::make_unique<SystemErrorBoxes>())
 {
     registerWindowClass(instance, windowProcedure);
-    buildFont();
     buildMenu();
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    const std::string caption(design::kWindowCaption);
     // The window is tied to this object by its first message (WM_NCCREATE).
-    const HWND window = CreateWindowExA(0, kClassName, caption.c_str(), style, design::kWindowPlace.x,
-                                        design::kWindowPlace.y, 0, 0, nullptr, MainMenuSelect, instance, this);
+    const HWND window
+        = CreateWindowExW(0, kClassName, wide(design::kWindowCaption).c_str(), style, design::kWindowPlace.x,
+                          design::kWindowPlace.y, 0, 0, nullptr, MainMenuSelect, instance, this);
     if (window == nullptr) {
         DestroyMenu(MainMenuSelect);
         failed("Cannot create the window");
     }
     m_window.reset(window);
+    // The design's pixels are those of a screen of 96 dots per inch; the window's screen may
+    // have more (or fewer), and the layout, its font and its icons follow it there.
+    m_pixelsPerInch = pixelsPerInchOf(handle());
+    m_scale = design::scaleForPixelsPerInch(m_pixelsPerInch);
+    buildFont();
+    showIcons();
     buildControls();
     buildToolTips();
     sizeToDesign();
@@ -154,21 +179,35 @@ TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<
 // The window goes first, while the font and the seams that its controls use still exist.
 TLinkStowF1::~TLinkStowF1() { m_window.reset(); }
 
+// The design's font in points at the screen's pixels per inch. The layout does not follow the
+// font: a font that the system substitutes, with a text height of its own, keeps the design's size.
 void TLinkStowF1::buildFont()
 {
-    const WindowDC dc(nullptr);
-    const int pixelsPerInch = dc.get() != nullptr ? GetDeviceCaps(dc.get(), LOGPIXELSY) : design::kDesignPixelsPerInch;
-    const std::string face(design::kFontName);
-    m_font.reset(CreateFontA(-MulDiv(design::kFontPoints, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
-    if (!m_font)
+    UniqueFont font(CreateFontW(-MulDiv(design::kFontPoints, m_pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, wide(design::kFontName).c_str()));
+    if (!font)
         failed("Cannot create the font");
-    // The layout scales with the height of the font's text.
-    const SelectedFont selected(dc.get(), m_font.get());
-    TEXTMETRICA metrics {};
-    if (dc.get() != nullptr && GetTextMetricsA(dc.get(), &metrics) && metrics.tmHeight > 0)
-        m_scale = design::scaleForTextHeight(metrics.tmHeight);
+    m_font = std::move(font);
+}
+
+// MAINICON at the sizes of the window's screen: the caption's small icon and the task bar's.
+void TLinkStowF1::showIcons()
+{
+    const auto load = [this](int designPixels) {
+        const int size = m_scale(designPixels);
+        return UniqueIcon(
+            static_cast<HICON>(LoadImageW(m_instance, wide(design::kIconResource).c_str(), IMAGE_ICON, size, size, 0)));
+    };
+    UniqueIcon big = load(GetSystemMetrics(SM_CXICON));
+    UniqueIcon small = load(GetSystemMetrics(SM_CXSMICON));
+    if (big)
+        SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    if (small)
+        SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    // The window no longer uses the icons it had, so they may go now.
+    m_bigIcon = std::move(big);
+    m_smallIcon = std::move(small);
 }
 
 // Plain check marks: radio bullets would need MFT_RADIOCHECK.
@@ -179,15 +218,14 @@ void TLinkStowF1::buildMenu()
     if (MainMenuSelect == nullptr || Select == nullptr)
         failed("Cannot create the menu");
     for (const design::MenuItemDesign& item : design::kMenuItems) {
-        const std::string caption(item.caption);
         const bool appended = item.separator
-            ? AppendMenuA(Select, MF_SEPARATOR, 0, nullptr)
-            : AppendMenuA(Select, MF_STRING, static_cast<UINT_PTR>(commandOf(item.item)), caption.c_str());
+            ? AppendMenuW(Select, MF_SEPARATOR, 0, nullptr)
+            : AppendMenuW(Select, MF_STRING, static_cast<UINT_PTR>(commandOf(item.item)), wide(item.caption).c_str());
         if (!appended)
             failed("Cannot build the menu");
     }
-    const std::string caption(design::kMenuCaption);
-    if (!AppendMenuA(MainMenuSelect, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Select), caption.c_str()))
+    if (!AppendMenuW(MainMenuSelect, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Select),
+                     wide(design::kMenuCaption).c_str()))
         failed("Cannot build the menu");
 }
 
@@ -213,7 +251,7 @@ void TLinkStowF1::buildControls()
     ButtonExit = control(Control::ButtonExit);
     ButtonSave = control(Control::ButtonSave);
     for (HWND box : { MemoURL, MemoFilename }) {
-        SendMessageA(box, EM_SETLIMITTEXT, 0, 0); // no limit of the program's own
+        SendMessageW(box, EM_SETLIMITTEXT, 0, 0); // no limit of the program's own
         if (!SetWindowSubclass(box, boxProcedure, kBoxSubclassId, 0))
             failed("Cannot take over the keys of a text box");
     }
@@ -224,39 +262,38 @@ void TLinkStowF1::buildControl(const ControlDesign& design)
     const ControlClass kind = classOf(design.kind);
     const DWORD style = kind.style | (design.tabStop ? WS_TABSTOP : 0);
     const HWND parent = design.parent ? control(*design.parent) : handle();
-    const std::string text(design.text);
     const design::Geometry& place = design.geometry;
-    const HWND made = CreateWindowExA(kind.extendedStyle, kind.className, text.c_str(), style, m_scale(place.left),
-                                      m_scale(place.top), m_scale(place.width), m_scale(place.height), parent,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandOf(design.control))),
-                                      m_instance, nullptr);
+    const HWND made = CreateWindowExW(
+        kind.extendedStyle, kind.className, wide(design.text).c_str(), style, m_scale(place.left), m_scale(place.top),
+        m_scale(place.width), m_scale(place.height), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandOf(design.control))), m_instance, nullptr);
     if (made == nullptr)
         failed("Cannot create a control");
-    SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
     m_controls.at(static_cast<size_t>(design.control)) = made;
 }
 
 void TLinkStowF1::buildToolTips()
 {
-    ToolTips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+    ToolTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr, m_instance, nullptr);
     if (ToolTips == nullptr)
         failed("Cannot create the tool tips");
     for (const ControlDesign& design : design::kControls) {
         if (design.toolTip.empty())
             continue;
-        std::string tip(design.toolTip);
-        TOOLINFOA tool {};
+        std::wstring tip = wide(design.toolTip);
+        TOOLINFOW tool {};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = handle();
         tool.uId = reinterpret_cast<UINT_PTR>(control(design.control));
         tool.lpszText = tip.data();
-        if (!SendMessageA(ToolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)))
+        if (!SendMessageW(ToolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
             failed("Cannot add a tool tip");
     }
-    SendMessageA(ToolTips, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(design::kToolTipShowDelayMs, 0));
-    SendMessageA(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(design::kToolTipHideDelayMs, 0));
+    SendMessageW(ToolTips, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(design::kToolTipShowDelayMs, 0));
+    SendMessageW(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(design::kToolTipHideDelayMs, 0));
 }
 
 // The outer size follows from the client area; a menu bar that wraps is measured afterwards.
@@ -265,8 +302,8 @@ void TLinkStowF1::sizeToDesign()
     const int width = m_scale(design::kClientSize.width);
     const int height = m_scale(design::kClientSize.height);
     RECT outer { 0, 0, width, height };
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(handle(), GWL_STYLE));
-    const DWORD extendedStyle = static_cast<DWORD>(GetWindowLongPtrA(handle(), GWL_EXSTYLE));
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE));
+    const DWORD extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_EXSTYLE));
     if (!AdjustWindowRectEx(&outer, style, TRUE, extendedStyle))
         failed("Cannot size the window");
     SetWindowPos(handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
@@ -283,30 +320,30 @@ void TLinkStowF1::show(int showCommand)
     UpdateWindow(handle());
 }
 
-bool TLinkStowF1::translateDialogKeys(MSG& message) { return IsDialogMessageA(handle(), &message) != 0; }
+bool TLinkStowF1::translateDialogKeys(MSG& message) { return IsDialogMessageW(handle(), &message) != 0; }
 
 LRESULT CALLBACK TLinkStowF1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* created = static_cast<TLinkStowF1*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* created = static_cast<TLinkStowF1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         created->m_hwnd = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
-    auto* self = reinterpret_cast<TLinkStowF1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<TLinkStowF1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         if (self != nullptr)
             self->m_hwnd = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     // Until the behaviour exists, the window is still being built and handles nothing itself.
     if (self == nullptr || !self->m_behaviour)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     // No exception may cross the system's code that called us.
     try {
         return self->handleMessage(message, wParam, lParam);
     } catch (...) {
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -328,10 +365,13 @@ LRESULT TLinkStowF1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTINGCHANGE:
         m_behaviour->LocaleChange();
         break;
+    case WM_DPICHANGED:
+        onPixelsPerInchChange(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default:
         break;
     }
-    return DefWindowProcA(handle(), message, wParam, lParam);
+    return DefWindowProcW(handle(), message, wParam, lParam);
 }
 
 // A plain window does not keep the focus of its controls when another window takes it, so it is
@@ -378,32 +418,59 @@ std::string TLinkStowF1::wholeText(Box box)
     if (text.keeps() && shown == BoxText::shownPart(text.kept()))
         return text.kept();
     text.forget();
-    SendMessageA(boxWindow(box), EM_SETREADONLY, FALSE, 0);
+    SendMessageW(boxWindow(box), EM_SETREADONLY, FALSE, 0);
     return shown;
 }
 
 void TLinkStowF1::setWholeText(Box box, const std::string& text)
 {
-    SetWindowTextA(boxWindow(box), BoxText::shownPart(text).c_str());
+    SetWindowTextW(boxWindow(box), wide(BoxText::shownPart(text)).c_str());
     boxText(box).keep(text);
-    SendMessageA(boxWindow(box), EM_SETREADONLY, boxText(box).holdsMoreThanShown(), 0);
+    SendMessageW(boxWindow(box), EM_SETREADONLY, boxText(box).holdsMoreThanShown(), 0);
 }
 
-// The label is as wide as its text; its frame cuts off what does not fit.
+// The label is as wide as its text, but no wider than its frame leaves room for: the frame's
+// edge stays visible, and the rest of a long folder is cut off.
 void TLinkStowF1::showFolder(const std::string& folder)
 {
-    SetWindowTextA(LabelFolder, folder.c_str());
+    m_folder = folder;
+    const std::wstring text = wide(folder);
+    SetWindowTextW(LabelFolder, text.c_str());
     const design::Geometry& designed = design::designOf(Control::LabelFolder).geometry;
+    const design::Geometry& frame = design::designOf(Control::GroupBox3).geometry;
     int width = m_scale(designed.width);
     const WindowDC dc(LabelFolder);
-    if (dc.get() != nullptr && !folder.empty()) {
+    if (dc.get() != nullptr && !text.empty()) {
         const SelectedFont selected(dc.get(), m_font.get());
         SIZE extent {};
-        if (GetTextExtentPoint32A(dc.get(), folder.c_str(), static_cast<int>(folder.size()), &extent))
+        if (GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent))
             width = extent.cx;
     }
+    width = std::min(width, m_scale(frame.width - 2 * designed.left));
     SetWindowPos(LabelFolder, nullptr, 0, 0, width, m_scale(designed.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window moved to a screen of another scale (or the scale changed): the font, every
+// control's place, the window's size and its icons follow, in the place the system suggests.
+void TLinkStowF1::onPixelsPerInchChange(int pixelsPerInch, const RECT& suggested)
+{
+    m_pixelsPerInch = pixelsPerInch;
+    m_scale = design::scaleForPixelsPerInch(pixelsPerInch);
+    // The controls keep the old font until each has the new one.
+    const UniqueFont oldFont = std::move(m_font);
+    buildFont();
+    for (const ControlDesign& design : design::kControls) {
+        const HWND made = control(design.control);
+        const design::Geometry& place = design.geometry;
+        SetWindowPos(made, nullptr, m_scale(place.left), m_scale(place.top), m_scale(place.width),
+                     m_scale(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
+    }
+    showFolder(m_folder);
+    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizeToDesign();
+    showIcons();
 }
 
 void TLinkStowF1::showMarks(const WindowMarks& marks)
@@ -430,14 +497,14 @@ int runMessageLoop(TLinkStowF1& window)
 {
     MSG message {};
     for (;;) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0)
             return static_cast<int>(message.wParam);
         if (got == -1)
             return 1;
         if (!window.translateDialogKeys(message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
 }

@@ -25,7 +25,7 @@ constexpr int commandOf(design::MenuItem item) { return 200 + static_cast<int>(i
 class TLinkStowF1 final : private WindowView
 {
 public:
-    static constexpr const char* kClassName = "TLinkStowF1";
+    static constexpr const wchar_t* kClassName = L"TLinkStowF1";
 
     // An empty seam, dialog or box is replaced by the system's.
     explicit TLinkStowF1(HINSTANCE instance, WindowSeams seams = {}, std::unique_ptr<SaveDialog> saveDialog = nullptr,
@@ -88,6 +88,8 @@ private:
     void onActivate(WPARAM wParam);
     void onCommand(int id);
     void buildFont();
+    void showIcons();
+    void onPixelsPerInchChange(int pixelsPerInch, const RECT& suggested);
     void buildMenu();
     void buildControls();
     void buildControl(const design::ControlDesign& design);
@@ -100,6 +102,10 @@ private:
     HWND m_hwnd = nullptr;
     UniqueWindow m_window;
     UniqueFont m_font;
+    UniqueIcon m_bigIcon;
+    UniqueIcon m_smallIcon;
+    std::string m_folder;
+    int m_pixelsPerInch = design::kDesignPixelsPerInch;
     design::Scale m_scale;
     HWND m_focusWhenInactive = nullptr;
     std::array<HWND, design::kControls.size()> m_controls {};

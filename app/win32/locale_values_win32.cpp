@@ -1,5 +1,7 @@
 #include "locale_values_win32.h"
 
+#include "unicode_text.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,15 +13,15 @@ namespace {
 
 std::optional<std::string> localeText(LCID locale, LCTYPE item)
 {
-    const int size = GetLocaleInfoA(locale, item, nullptr, 0);
+    const int size = GetLocaleInfoW(locale, item, nullptr, 0);
     if (size <= 0)
         return std::nullopt;
-    std::string text(static_cast<size_t>(size), '\0');
-    const int written = GetLocaleInfoA(locale, item, text.data(), size);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    const int written = GetLocaleInfoW(locale, item, text.data(), size);
     if (written <= 0)
         return std::nullopt;
     text.resize(static_cast<size_t>(written) - 1); // without the NUL
-    return text;
+    return unicode::toUtf8(std::wstring_view(text));
 }
 
 void readText(LCID locale, LCTYPE item, std::string& value)
@@ -28,10 +30,11 @@ void readText(LCID locale, LCTYPE item, std::string& value)
         value = *text;
 }
 
+// A separator is one byte: one outside ASCII would not fit, and the default stays.
 void readFirstCharacter(LCID locale, LCTYPE item, char& value)
 {
     const std::optional<std::string> text = localeText(locale, item);
-    if (text && !text->empty())
+    if (text && !text->empty() && static_cast<unsigned char>(text->front()) < 0x80)
         value = text->front();
 }
 

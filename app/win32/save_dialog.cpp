@@ -1,5 +1,7 @@
 #include "save_dialog.h"
 
+#include "unicode_text.h"
+
 #include <algorithm>
 #include <commdlg.h>
 
@@ -23,7 +25,7 @@ UINT_PTR CALLBACK placingHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
         placeOnScreen(GetParent(hook));
-    else if (message == WM_INITDIALOG && (GetWindowLongPtrA(hook, GWL_STYLE) & WS_CHILD) == 0)
+    else if (message == WM_INITDIALOG && (GetWindowLongPtrW(hook, GWL_STYLE) & WS_CHILD) == 0)
         placeOnScreen(hook);
     return 0;
 }
@@ -40,19 +42,22 @@ POINT saveDialogPlace(SIZE dialog, SIZE screen)
 void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
                          const std::string& initialFolder)
 {
-    const size_t presetLength = std::min<size_t>(presetName.size(), kSaveInNameBufferSize);
-    std::copy_n(presetName.begin(), presetLength, call.name.begin());
-    call.name[presetLength] = '\0';
+    // The preset is cut to fit the system's path limit before it comes here; the buffer is larger.
+    call.name = unicode::toUtf16<wchar_t>(presetName).substr(0, kSaveInNameBufferUnits - 1);
+    call.name.resize(kSaveInNameBufferUnits, L'\0');
+    call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
+    call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
+    call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 
-    OPENFILENAMEA& settings = call.settings;
+    OPENFILENAMEW& settings = call.settings;
     settings = {};
     settings.lStructSize = sizeof(settings);
     settings.hwndOwner = owner;
     settings.lpstrFile = call.name.data();
-    settings.nMaxFile = kSaveInNameBufferSize;
-    settings.lpstrInitialDir = initialFolder.c_str();
-    settings.lpstrTitle = design::kSaveInDialogTitle.data();
-    settings.lpstrDefExt = design::kSaveInDefaultExtension.data();
+    settings.nMaxFile = kSaveInNameBufferUnits;
+    settings.lpstrInitialDir = call.initialFolder.c_str();
+    settings.lpstrTitle = call.title.c_str();
+    settings.lpstrDefExt = call.defaultExtension.c_str();
     settings.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK;
     if (explorerStyleAvailable())
         settings.Flags |= OFN_EXPLORER;
@@ -63,9 +68,9 @@ std::optional<std::string> Win32SaveDialog::execute(const std::string& presetNam
 {
     SaveInDialogCall call;
     prepareSaveInDialog(call, m_owner, presetName, initialFolder);
-    if (!GetSaveFileNameA(&call.settings))
+    if (!GetSaveFileNameW(&call.settings))
         return std::nullopt;
-    return std::string(call.name.data());
+    return unicode::toUtf8(std::wstring_view(call.name.c_str()));
 }
 
 } // namespace linkstow

@@ -2,7 +2,6 @@
 
 #include "window_view.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -11,13 +10,17 @@
 
 namespace linkstow {
 
-inline constexpr DWORD kSaveInNameBufferSize = 260; // so a confirmed path has at most 259 characters
+// Room for the longest path the system has, so that the dialog never fails for want of it.
+inline constexpr DWORD kSaveInNameBufferUnits = 32768;
 
-// What GetSaveFileNameA is given; the name buffer holds the preset on the way in.
+// What GetSaveFileNameW is given, in UTF-16; the name buffer holds the preset on the way in.
 struct SaveInDialogCall
 {
-    OPENFILENAMEA settings {};
-    std::array<char, kSaveInNameBufferSize + 1> name {};
+    OPENFILENAMEW settings {};
+    std::wstring name;
+    std::wstring initialFolder;
+    std::wstring title;
+    std::wstring defaultExtension;
 };
 void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
                          const std::string& initialFolder);
@@ -25,7 +28,7 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
 // Where the dialog goes: centred across the screen, a third of the free height from the top.
 POINT saveDialogPlace(SIZE dialog, SIZE screen);
 
-// GetSaveFileNameA, owned by the given window.
+// GetSaveFileNameW, owned by the given window.
 class Win32SaveDialog final : public SaveDialog
 {
 public:

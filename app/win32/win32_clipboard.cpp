@@ -1,8 +1,11 @@
 #include "win32_clipboard.h"
 
+#include "unicode_text.h"
 #include "win32_handles.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace linkstow {
 
@@ -34,7 +37,7 @@ class LockedGlobal
 public:
     explicit LockedGlobal(HGLOBAL memory)
         : m_memory(memory)
-        , m_data(static_cast<char*>(GlobalLock(memory)))
+        , m_data(GlobalLock(memory))
     {}
     ~LockedGlobal()
     {
@@ -44,49 +47,93 @@ public:
     LockedGlobal(const LockedGlobal&) = delete;
     LockedGlobal& operator=(const LockedGlobal&) = delete;
 
-    char* data() const { return m_data; }
+    void* data() const { return m_data; }
     size_t size() const { return GlobalSize(m_memory); }
 
 private:
     HGLOBAL m_memory;
-    char* m_data;
+    void* m_data;
 };
+
+// The units of a text up to, without, its first NUL; a text without its NUL ends with its memory.
+template<typename Unit> std::basic_string_view<Unit> textIn(const LockedGlobal& memory)
+{
+    const auto* begin = static_cast<const Unit*>(memory.data());
+    const size_t capacity = memory.size() / sizeof(Unit);
+    return std::basic_string_view<Unit>(begin, std::find(begin, begin + capacity, Unit {}) - begin);
+}
+
+// The ANSI code page of the locale that CF_LOCALE names; the system's where none is offered.
+UINT codePageOfClipboardLocale()
+{
+    const HANDLE data = GetClipboardData(CF_LOCALE);
+    if (data == nullptr)
+        return CP_ACP;
+    const LockedGlobal locale(data);
+    if (locale.data() == nullptr || locale.size() < sizeof(LCID))
+        return CP_ACP;
+    DWORD codePage = 0;
+    const int read
+        = GetLocaleInfoW(*static_cast<const LCID*>(locale.data()), LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                         reinterpret_cast<LPWSTR>(&codePage), sizeof(codePage) / sizeof(WCHAR));
+    return read > 0 && codePage != 0 ? codePage : CP_ACP;
+}
+
+std::string readUnicodeText(HANDLE data)
+{
+    const LockedGlobal text(data);
+    if (text.data() == nullptr)
+        return {};
+    return unicode::toUtf8(textIn<wchar_t>(text));
+}
+
+std::string readCodePageText(HANDLE data, UINT codePage)
+{
+    const LockedGlobal text(data);
+    if (text.data() == nullptr)
+        return {};
+    const std::string_view bytes = textIn<char>(text);
+    const int size = static_cast<int>(bytes.size());
+    std::wstring units(static_cast<size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, units.data(), static_cast<int>(units.size()));
+    return unicode::toUtf8(std::wstring_view(units));
+}
 
 } // namespace
 
-bool Win32Clipboard::hasText() { return IsClipboardFormatAvailable(CF_TEXT) != 0; }
+bool Win32Clipboard::hasText()
+{
+    return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0 || IsClipboardFormatAvailable(CF_TEXT) != 0;
+}
 
 std::string Win32Clipboard::readText()
 {
     const OpenClipboardSession session(m_owner);
     if (!session.isOpen())
         return {};
-    const HANDLE data = GetClipboardData(CF_TEXT);
-    if (data == nullptr)
-        return {};
-    const LockedGlobal text(data);
-    if (text.data() == nullptr)
-        return {};
-    // A text without its NUL ends where its memory ends.
-    const char* end = static_cast<const char*>(std::memchr(text.data(), '\0', text.size()));
-    const char* begin = text.data();
-    return std::string(begin, end != nullptr ? end : begin + text.size());
+    if (const HANDLE unicodeText = GetClipboardData(CF_UNICODETEXT))
+        return readUnicodeText(unicodeText);
+    if (const HANDLE ansiText = GetClipboardData(CF_TEXT))
+        return readCodePageText(ansiText, codePageOfClipboardLocale());
+    return {};
 }
 
 void Win32Clipboard::writeText(const std::string& text)
 {
-    UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    const std::wstring units = unicode::toUtf16<wchar_t>(text);
+    const size_t bytes = (units.size() + 1) * sizeof(wchar_t);
+    UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
     if (!memory)
         return;
     {
         const LockedGlobal target(memory.get());
         if (target.data() == nullptr)
             return;
-        std::memcpy(target.data(), text.c_str(), text.size() + 1);
+        std::memcpy(target.data(), units.c_str(), bytes);
     }
     const OpenClipboardSession session(m_owner);
-    if (session.isOpen() && EmptyClipboard() && SetClipboardData(CF_TEXT, memory.get()) != nullptr)
-        memory.release(); // the clipboard owns it now
+    if (session.isOpen() && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr)
+        static_cast<void>(memory.release()); // the clipboard owns it now
 }
 
 } // namespace linkstow

@@ -6,8 +6,11 @@
 
 namespace linkstow {
 
-// The system clipboard in the ANSI text format CF_TEXT, opened for the moment of one call.
-// The owner window becomes the clipboard's owner when the text is replaced.
+// The system clipboard's Unicode text (CF_UNICODETEXT) as UTF-8, opened for the moment of one
+// call; where only CF_TEXT is offered, it is read in the code page that CF_LOCALE names. An
+// unpaired surrogate travels as its three-byte form, so a text written back is the one read,
+// unit for unit. The owner window becomes the clipboard's owner when the text is replaced; the
+// system offers CF_TEXT made from it to older readers.
 class Win32Clipboard final : public Clipboard
 {
 public:

@@ -13,6 +13,12 @@ struct FontDeleter
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
+struct IconDestroyer
+{
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
 struct WindowDestroyer
 {
     void operator()(HWND window) const { DestroyWindow(window); }

@@ -48,6 +48,22 @@ targets_request() {
     done
 }
 
+# A press that ran out of time ends with the empty text: Quick Save then writes ".url" with an
+# empty address.
+check_empty_text() {
+    local mode=$1 file="$work/out/.url" url
+    rm -f "$file"
+    click_quick_save
+    if ! wait_for_file "$file"; then
+        fail "$mode: Quick Save after the held press wrote no '.url': $(ls -A "$work/out")"
+        return
+    fi
+    url=$(sed -n 3p "$file")
+    [ "$url" = $'URL=\r' ] && pass "$mode: the held press ended with the empty text" \
+        || fail "$mode: the held press left '$url'"
+    rm -f "$file"
+}
+
 # The ordinary owner takes over; the press after the held ones finds its address.
 check_next_press() {
     local mode=$1
@@ -75,6 +91,7 @@ check_held_press() {
         [ "$held" -le "$longest_press_ms" ] && pass "$mode: the press ended after $held ms" \
             || fail "$mode: the press held the window for $held ms"
     fi
+    check_empty_text "$mode"
     check_next_press "$mode"
 }
 

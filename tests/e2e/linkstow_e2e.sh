@@ -130,6 +130,17 @@ check_string_as_latin1() {
         || fail "the URL= line after a STRING owner is '$url'"
 }
 
+# An owner that offers no text form has no text: the name box gets the sentence that says so,
+# which Quick Save then takes as the file's name.
+check_no_text_form() {
+    local file="$work/out/There is no text string on the clipboard.url"
+    offer_only image/png 'ftp://x.example/not-text'
+    click_find_url
+    click_quick_save
+    wait_for_file "$file" && pass "an owner without a text form offers no text" \
+        || fail "after an owner without a text form, Quick Save wrote no '$file': $(ls "$work/out")"
+}
+
 # The desktop matches the window to its launcher by the class of WM_CLASS.
 check_window_class() {
     local entry wm_class
@@ -148,6 +159,7 @@ check_enter_on_a_button
 check_quick_save
 check_bytes_kept
 check_string_as_latin1
+check_no_text_form
 check_exit
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }

@@ -64,10 +64,26 @@ check_a_name_without_its_suffix_is_asked_about() {
     [ "$(cat "$file")" = "$before" ] && pass "chosen.url is left as it was" || fail "chosen.url was rewritten"
 }
 
+# GTK's chooser reads a name that begins with "~" as a home folder and drops blanks in front of
+# a name, wherever it stands: such a proposed name is saved as it is, in the folder shown.
+check_names_the_chooser_would_change() {
+    local name file dialog
+    for name in '~ Weekly news ~' '  lead'; do
+        file="$work/out/picked/$name.url"
+        printf '%s' "$name" | xclip -selection clipboard -i
+        sleep 0.3
+        click_find_url
+        dialog=$(open_save_in) || { fail "Save In opened no dialog for '$name'"; continue; }
+        press_in "$dialog" Return
+        wait_for_file "$file" && pass "Save In keeps '$name' and the folder shown" ||
+            fail "Save In of '$name' left: $(ls -A "$work/out/picked")"
+    done
+}
+
 start_virtual_display "$work" || exit 1
 xvfb_pid=$virtual_display_pid
 start_program "$(printf '[OPTIONS]\nNameLength=0\nDefaultFolder=%s\n' "$work/out")" QT_QPA_PLATFORMTHEME=gtk3
-check_the_chooser_answer_is_saved && check_a_name_without_its_suffix_is_asked_about
+check_the_chooser_answer_is_saved && check_a_name_without_its_suffix_is_asked_about && check_names_the_chooser_would_change
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }
 echo "all checks of the desktop's chooser passed"

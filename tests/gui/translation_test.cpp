@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -51,6 +52,27 @@ private slots:
             return QStringList { box.caption, box.text };
         };
         QCOMPARE(seen(), withoutTranslations(seen));
+    }
+
+    // Qt's translation for a right-to-left language would turn the program right to left; the
+    // window and its menu keep the design's places and draw their captions from the left.
+    void theWindowStaysLeftToRightUnderARightToLeftLanguage()
+    {
+        QTranslator hebrew;
+        QVERIFY(hebrew.load(QLocale(QLocale::Hebrew), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCOMPARE(hebrew.translate("QGuiApplication", "QT_LAYOUT_DIRECTION", kLayoutDirectionComment),
+                 QStringLiteral("RTL"));
+        QCoreApplication::installTranslator(&hebrew);
+        const Qt::LayoutDirection programDirection = QGuiApplication::layoutDirection();
+        TLinkStowF1 window;
+        const Qt::LayoutDirection windowDirection = window.layoutDirection();
+        const Qt::LayoutDirection menuDirection = window.Select->layoutDirection();
+        QCoreApplication::removeTranslator(&hebrew);
+
+        QCOMPARE(programDirection, Qt::LeftToRight);
+        QCOMPARE(windowDirection, Qt::LeftToRight);
+        QCOMPARE(menuDirection, Qt::LeftToRight);
     }
 
     // The dialog's buttons and its own questions; its title is the program's.
@@ -99,6 +121,11 @@ private slots:
     }
 
 private:
+    // The comment under which Qt's translations give the program's layout direction.
+    static constexpr const char* kLayoutDirectionComment
+        = "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in right-to-left "
+          "languages (such as Hebrew and Arabic) to get proper widget layout.";
+
     // Every text a fresh window shows: its caption, captions, tool tips, frames, label and menu.
     static QStringList windowTexts()
     {

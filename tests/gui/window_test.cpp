@@ -411,6 +411,20 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Return);
         QTest::keyClicks(&box, "cd");
         QCOMPARE(box.wholeText(), std::string("ab\r\n\r\ncd")); // both kinds of typed line break
+        // An edit elsewhere in the box leaves the characters it shows as a new line as they were.
+        for (const std::string newLine : { "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91" }) {
+            box.setWholeText("a" + newLine + "bc");
+            box.moveCursor(QTextCursor::End);
+            QTest::keyClicks(&box, "x");
+            QCOMPARE(box.wholeText(), "a" + newLine + "bcx");
+            QTest::keyClick(&box, Qt::Key_Left);
+            QTest::keyClick(&box, Qt::Key_Left);
+            QTest::keyClick(&box, Qt::Key_Return);
+            QCOMPARE(box.wholeText(), "a" + newLine + "b\r\ncx");
+            box.moveCursor(QTextCursor::Start);
+            QTest::keyClick(&box, Qt::Key_Return);
+            QCOMPARE(box.wholeText(), "\r\na" + newLine + "b\r\ncx");
+        }
 
         std::string huge(50 * 1000 * 1000, 'x');
         box.setWholeText(huge);

@@ -26,5 +26,19 @@ TEST(QuickSavePath, JoinsAsTheyStand)
     EXPECT_EQ(quickSavePath("Links", "sub\\a b"), "Links\\sub\\a b.url");
 }
 
+TEST(TypedName, ACharacterWindowsForbidsInANameIsRefused)
+{
+    for (const char* name :
+         { "a:b", "a<b", "a>b", "say \"hi\"", "a/b", "a|b", "why?", "*", "tab\there", "line\r\nbreak", "\x01" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(isAllowedTypedName(name));
+    }
+    for (const char* name : { "", "News of the day", "sub\\folder\\name", "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x89",
+                              "100% (really) #1 & more; ok!", ".url" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isAllowedTypedName(name));
+    }
+}
+
 } // namespace
 } // namespace linkstow

@@ -88,16 +88,51 @@ TEST(Win32ClipboardWalk, AClipboardWithoutTextIsSaidSo)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
 }
 
-// Line breaks of the copied text become blanks; bytes above 127 of the code page pass unchanged.
-TEST(Win32ClipboardWalk, TheBoxesHoldTheBytesOfTheCodePage)
+// The system clipboard's Unicode text, set and read as another program would.
+void offerUnicode(HWND owner, const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+std::wstring unicodeClipboardText(HWND owner)
+{
+    std::wstring text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Line breaks of the copied text become blanks; every other character passes as it is, into the
+// boxes as UTF-8 and back to the clipboard unit for unit, whatever the code page.
+TEST(Win32ClipboardWalk, TheBoxesHoldEveryCharacterOfTheCopiedText)
 {
     WindowHarness harness;
     TLinkStowF1& w = *harness.window;
-    offer(w.handle(), "Caf\xE9 na\xEFve\r\nftp://a.b/\xE9\r\nnext line");
+    harness.chooseMenuItem(design::MenuItem::Before);
+    offerUnicode(w.handle(),
+                 L"Caf\u00E9 \u6771\u4EAC \U0001F389\r\nhttps://ja.example/\u6771\r\nnext \u041C\u043E\u0441 "
+                     + std::wstring(1, wchar_t(0xD83C)));
     harness.press(w.ButtonParse);
-    EXPECT_EQ(windowText(w.MemoURL), "ftp://a.b/\xE9");
-    EXPECT_EQ(windowText(w.MemoFilename).substr(0, 10), "Caf\xE9 na\xEFve");
-    EXPECT_EQ(clipboardText(w.handle()), std::optional<std::string>(" next line"));
+    EXPECT_EQ(windowText(w.MemoURL), "https://ja.example/\xE6\x9D\xB1");
+    EXPECT_EQ(windowText(w.MemoFilename), "Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x89 ");
+    EXPECT_EQ(unicodeClipboardText(w.handle()), L" next \u041C\u043E\u0441 " + std::wstring(1, wchar_t(0xD83C)));
+    // A program that offers only CF_TEXT: its bytes are read in its code page (1252 here).
+    offer(w.handle(), "Caf\xE9 na\xEFve ftp://a.b/\xE9 rest");
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "ftp://a.b/\xC3\xA9");
+    EXPECT_EQ(windowText(w.MemoFilename), "Caf\xC3\xA9 na\xC3\xAFve");
 }
 
 TEST(Win32ClipboardWalk, TheNameIsCutToTheLimitOfTheSettings)

@@ -33,18 +33,25 @@ protected:
     void TearDown() override
     {
         for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
-            SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
         fs::remove_all(m_folder);
     }
 
-    std::string pathOf(const std::string& name) const { return (m_folder / name).string(); }
+    // Paths and names in UTF-8, as the program holds them.
+    std::string pathOf(const std::string& name) const { return utf8(m_folder) + "\\" + name; }
 
     std::vector<std::string> namesInFolder() const
     {
         std::vector<std::string> names;
         for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
-            names.push_back(entry.path().filename().string());
+            names.push_back(utf8(entry.path().filename()));
         return names;
+    }
+
+    static std::string utf8(const fs::path& path)
+    {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
     }
 
     fs::path m_folder;
@@ -138,7 +145,7 @@ BOOL shortWrite(HANDLE file, const void* data, DWORD size, DWORD* written)
     return WriteFile(file, data, size > 1 ? size / 2 : size, written, nullptr);
 }
 BOOL failingFlush(HANDLE) { return FALSE; }
-BOOL failingMove(const char*, const char*, DWORD)
+BOOL failingMove(const wchar_t*, const wchar_t*, DWORD)
 {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -222,6 +229,53 @@ TEST_F(Win32FileOutputTest, ReservedDeviceNamesAreRefusedWithNothingMade)
     }
 }
 
+// Names are UTF-8 inside and UTF-16 on the disk: every character arrives as it was.
+TEST_F(Win32FileOutputTest, ANameOutsideTheCodePageIsWrittenAsItIs)
+{
+    const std::string name = "\xE6\x9D\xB1\xE4\xBA\xAC \xD0\x9C\xD0\xBE\xD1\x81 \xF0\x9F\x8E\x89 cafe\xCC\x81.url";
+    Win32FileOutput output;
+    ASSERT_TRUE(output.create(pathOf(name)));
+    ASSERT_TRUE(output.write("x"));
+    ASSERT_TRUE(output.close());
+    EXPECT_EQ(namesInFolder(), std::vector<std::string> { name });
+    EXPECT_EQ(contentOf(m_folder / L"\u6771\u4EAC \u041C\u043E\u0441 \U0001F389 cafe\u0301.url"), "x");
+}
+
+// The program refuses these itself, whatever the file system would do: Wine's, for one, takes a
+// colon, where NTFS would write into a stream of another file.
+TEST_F(Win32FileOutputTest, ACharacterWindowsForbidsInANameIsRefusedBeforeTheDiskIsTouched)
+{
+    putFile(m_folder / "a", "the file a colon would add a stream to");
+    for (const char* name : { "a:b.url", "a<b.url", "a>b.url", "a\"b.url", "a|b.url", "a?b.url", "a*b.url", "a\tb.url",
+                              "a\rb.url", "sub:x\\b.url", "a\x1F.url" }) {
+        SCOPED_TRACE(name);
+        Win32FileOutput output;
+        EXPECT_FALSE(output.create(pathOf(name)));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+        EXPECT_EQ(namesInFolder(), std::vector<std::string> { "a" });
+    }
+    EXPECT_EQ(contentOf(m_folder / "a"), "the file a colon would add a stream to");
+}
+
+TEST(ForbiddenCharacter, OnlyTheDriveAndTheLongPathPrefixMayHoldThem)
+{
+    struct Case
+    {
+        const char* path;
+        bool forbidden;
+    };
+    const Case cases[] = {
+        { "C:\\Links\\News.url", false },        { "C:News.url", false },
+        { "\\\\?\\C:\\Links\\News.url", false }, { "\\\\server\\share\\News.url", false },
+        { "Z:/tmp/a b/News.url", false },        { "C:\\Links\\\xE6\x9D\xB1.url", false },
+        { "C:\\Links\\a:b.url", true },          { "C:\\Links:x\\b.url", true },
+        { "C:\\Links\\a?.url", true },           { "C:\\Links\\\x7F.url", false },
+        { "C:\\Links\\a\nb.url", true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hasForbiddenCharacter(c.path), c.forbidden) << c.path;
+}
+
 TEST(ReservedDeviceName, TellsDevicesFromOrdinaryNames)
 {
     struct Case
@@ -237,7 +291,10 @@ TEST(ReservedDeviceName, TellsDevicesFromOrdinaryNames)
         { "nul...", true },
         { "COM1", true },
         { "lpt5.url", true },
-        { "COM\xB9.url", true },
+        { "COM\xC2\xB9.url", true },
+        { "LPT\xC2\xB3", true },
+        { "COM\xC2\xB4.url", false },
+        { "COM1\xC2\xB9.url", false },
         { "C:\\Links\\PRN.url", true },
         { "CONIN$.url", true },
         { "COM0.url", false },

@@ -58,6 +58,64 @@ TEST_F(SettingsWin32Test, ALongValueArrivesCutTo1023Characters)
     EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", ""), std::string(1023, 'x'));
 }
 
+std::string utf16Bytes(std::u16string_view units, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+    }
+    return bytes;
+}
+
+struct EncodedFile
+{
+    const char* name;
+    std::string bytes;
+};
+
+// Notepad saves UTF-8 without a mark, UTF-8 with one, UTF-16 in either byte order, or ANSI.
+TEST_F(SettingsWin32Test, EachOfNotepadsEncodingsGivesTheSameFolder)
+{
+    const std::string folder = "C:\\Liens \xC3\xA9t\xC3\xA9";
+    const std::u16string text = u"[OPTIONS]\r\nNameLength=60\r\nDefaultFolder=C:\\Liens \u00E9t\u00E9\r\n";
+    for (const EncodedFile& file : {
+             EncodedFile { "UTF-8", "[OPTIONS]\r\nNameLength=60\r\nDefaultFolder=" + folder + "\r\n" },
+             EncodedFile { "UTF-8 with its mark", "\xEF\xBB\xBF[OPTIONS]\r\nNameLength=60\r\nDefaultFolder=" + folder },
+             EncodedFile { "UTF-16 LE", utf16Bytes(text, false) },
+             EncodedFile { "UTF-16 BE", utf16Bytes(text, true) },
+             EncodedFile { "ANSI (code page 1252 here)",
+                           "[OPTIONS]\r\nNameLength=60\r\nDefaultFolder=C:\\Liens \xE9t\xE9" },
+         }) {
+        SCOPED_TRACE(file.name);
+        write(file.bytes);
+        const StartSettings settings = readStartSettings(reader());
+        EXPECT_EQ(settings.nameLengthLimit, 60);
+        EXPECT_EQ(settings.defaultFolder, folder);
+    }
+    write(utf16Bytes(u"[OPTIONS]\r\nDefaultFolder=D:\\\u6771\u4EAC \U0001F389", false));
+    EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", ""), "D:\\\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x89");
+}
+
+TEST_F(SettingsWin32Test, TheCutOfALongValueKeepsWholeCharacters)
+{
+    write("[OPTIONS]\r\nDefaultFolder=" + std::string(1022, 'x') + "\xC3\xA9yy\r\n");
+    EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", ""), std::string(1022, 'x'));
+    write("[OPTIONS]\r\nDefaultFolder=" + std::string(1021, 'x') + "\xC3\xA9yy\r\n");
+    EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", ""), std::string(1021, 'x') + "\xC3\xA9");
+}
+
+// The path is UTF-8 as every text of the program, whatever the code page.
+TEST(SettingsWin32, AFileInAFolderWithAUnicodeNameIsRead)
+{
+    const fs::path folder = fs::temp_directory_path() / L"R\u00E9glages \u6771\u4EAC \U0001F389";
+    fs::create_directories(folder);
+    std::ofstream(folder / L"linkstow.ini", std::ios::binary) << "[OPTIONS]\r\nNameLength=7\r\n";
+    const std::u8string name = (folder / L"linkstow.ini").u8string();
+    EXPECT_EQ(SettingsReader(std::string(name.begin(), name.end())).ReadNumber("OPTIONS", "NameLength", 40), 7);
+    fs::remove_all(folder);
+}
+
 TEST_F(SettingsWin32Test, ANumberIsConvertedByTheProgramsSyntax)
 {
     write("[OPTIONS]\r\nA=0x1E\r\nB=$FFFFFFFF\r\nC=25 chars\r\n");

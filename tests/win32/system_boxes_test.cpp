@@ -117,18 +117,18 @@ TEST_F(SystemBoxesTest, TheSaveDialogOpensWithItsTitleAThirdDownTheScreen)
     expectCentredAcross(t_seen.bounds, 3);
 }
 
+// The texts go in as UTF-16; the name buffer holds any path the system may give back.
 TEST(SaveInDialogCall, PassesTheDesignedSettings)
 {
     SaveInDialogCall call;
-    const std::string folder = "C:\\Links";
-    prepareSaveInDialog(call, nullptr, std::string(300, 'n'), folder);
-    const OPENFILENAMEA& settings = call.settings;
-    EXPECT_STREQ(settings.lpstrTitle, "Link Stow - Save In New Folder");
-    EXPECT_STREQ(settings.lpstrDefExt, "url");
+    prepareSaveInDialog(call, nullptr, "N\xC3\xA9 \xF0\x9F\x8E\x89" + std::string(300, 'n'), "C:\\Liens \xE6\x9D\xB1");
+    const OPENFILENAMEW& settings = call.settings;
+    EXPECT_STREQ(settings.lpstrTitle, L"Link Stow - Save In New Folder");
+    EXPECT_STREQ(settings.lpstrDefExt, L"url");
     EXPECT_EQ(settings.lpstrFilter, nullptr);
-    EXPECT_STREQ(settings.lpstrInitialDir, "C:\\Links");
-    EXPECT_EQ(settings.nMaxFile, 260U);
-    EXPECT_EQ(std::string(settings.lpstrFile), std::string(260, 'n'));
+    EXPECT_STREQ(settings.lpstrInitialDir, L"C:\\Liens \u6771");
+    EXPECT_EQ(settings.nMaxFile, 32768U);
+    EXPECT_EQ(std::wstring(settings.lpstrFile), L"N\u00E9 \U0001F389" + std::wstring(300, L'n'));
     EXPECT_EQ(settings.Flags,
               static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_EXPLORER));
     EXPECT_NE(settings.lpfnHook, nullptr);

@@ -4,6 +4,7 @@
 #include "fixed_clock.h"
 #include "linkstow_window.h"
 #include "save_dialog.h"
+#include "unicode_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,11 +65,12 @@ inline void writeSettings(const std::optional<std::string>& text)
         DeleteFileA(file.c_str());
 }
 
+// A control's text in UTF-8, as the program holds its texts.
 inline std::string windowText(HWND window)
 {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return unicode::toUtf8(std::wstring_view(text));
 }
 
 // The real window, shown and activated, with a stand-in dialog, recorded boxes and a fixed
@@ -89,7 +91,7 @@ public:
         seams.clipboard = std::move(clipboard);
         seams.clock = std::make_unique<FixedClock>(LocalTime { 1998, 3, 7, 15, 7, 9, 0 });
         seams.makeFile = std::move(makeFile);
-        window = std::make_unique<TLinkStowF1>(GetModuleHandleA(nullptr), std::move(seams), std::move(dialogOwned),
+        window = std::make_unique<TLinkStowF1>(GetModuleHandleW(nullptr), std::move(seams), std::move(dialogOwned),
                                                std::move(boxesOwned));
         window->show(SW_SHOWNORMAL);
         SetForegroundWindow(window->handle());
@@ -100,14 +102,14 @@ public:
         window.reset();
         writeSettings(std::nullopt);
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {}
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {}
     }
 
     // Handles what is waiting, as the program's loop does; gives false once a quit request came.
     bool pump(int* exitCode = nullptr)
     {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 quitRequested = true;
                 if (exitCode != nullptr)
@@ -116,7 +118,7 @@ public:
             }
             if (!window->translateDialogKeys(message)) {
                 TranslateMessage(&message);
-                DispatchMessageA(&message);
+                DispatchMessageW(&message);
             }
         }
         return true;
@@ -136,13 +138,13 @@ public:
 
     void press(HWND button)
     {
-        SendMessageA(button, BM_CLICK, 0, 0);
+        SendMessageW(button, BM_CLICK, 0, 0);
         pump();
     }
 
     void chooseMenuItem(design::MenuItem item)
     {
-        SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(commandOf(item), 0), 0);
+        SendMessageW(window->handle(), WM_COMMAND, MAKEWPARAM(commandOf(item), 0), 0);
         pump();
     }
 
@@ -163,7 +165,7 @@ public:
             key.lParam = (message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1) | extendedFlag;
             if (!window->translateDialogKeys(key)) {
                 TranslateMessage(&key);
-                DispatchMessageA(&key);
+                DispatchMessageW(&key);
             }
             pump();
         }
@@ -173,7 +175,7 @@ public:
 
     void type(HWND box, const std::string& text)
     {
-        SetWindowTextA(box, text.c_str());
+        SetWindowTextW(box, unicode::toUtf16<wchar_t>(text).c_str());
         pump();
     }
 

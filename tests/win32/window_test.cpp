@@ -499,17 +499,96 @@ TEST(Win32Window, WithoutASettingsFileTheDefaultsHold)
     EXPECT_EQ(windowText(harness.window->LabelFolder), "");
 }
 
-TEST(Win32Window, TheFolderLabelIsOneLineAsWideAsItsText)
+// The label is as wide as its text, on one line; a folder too long for the frame is cut where
+// the frame's edge begins, as far from it as the label's left from the other edge.
+TEST(Win32Window, TheFolderLabelIsOneLineCutInsideItsFrame)
 {
-    const std::string folder = "C:\\" + std::string(200, 'x');
-    WindowHarness harness("[OPTIONS]\r\nDefaultFolder=" + folder + "\r\n");
-    TLinkStowF1& w = *harness.window;
-    EXPECT_EQ(windowText(w.LabelFolder), folder);
-    const RECT label = placeInParent(w.LabelFolder);
     RECT frame {};
-    GetClientRect(w.GroupBox3, &frame);
-    EXPECT_GT(label.right, frame.right) << "wider than its frame, which cuts it off";
-    EXPECT_EQ(label.bottom - label.top, w.scale()(13));
+    {
+        const std::string folder = "C:\\Liens \xC3\xA9t\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC " + std::string(200, 'x');
+        WindowHarness harness("[OPTIONS]\r\nDefaultFolder=" + folder + "\r\n");
+        TLinkStowF1& w = *harness.window;
+        EXPECT_EQ(windowText(w.LabelFolder), folder);
+        const RECT label = placeInParent(w.LabelFolder);
+        GetClientRect(w.GroupBox3, &frame);
+        EXPECT_EQ(label.left, w.scale()(12));
+        EXPECT_EQ(label.right, frame.right - w.scale()(12)) << "inside its frame";
+        EXPECT_EQ(label.bottom - label.top, w.scale()(13));
+    }
+    WindowHarness harness("[OPTIONS]\r\nDefaultFolder=C:\\Links\r\n");
+    const RECT narrow = placeInParent(harness.window->LabelFolder);
+    EXPECT_GT(narrow.right - narrow.left, harness.window->scale()(3));
+    EXPECT_LT(narrow.right, frame.right / 2) << "as wide as its text";
+}
+
+int iconWidth(HICON icon)
+{
+    ICONINFO info {};
+    if (icon == nullptr || !GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap {};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The design's pixels are those of a screen of 96 dpi, whatever text height the font that the
+// system substitutes has; a move to a screen of another scale takes the layout, the font and the
+// icons along.
+TEST(Win32Window, TheLayoutFollowsTheScreensPixelsPerInch)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    struct Case
+    {
+        int dpi, width, height, fontHeight, smallIcon;
+    };
+    for (const Case& c :
+         { Case { 144, 640, 381, -16, 24 }, Case { 192, 854, 508, -21, 32 }, Case { 96, 427, 254, -11, 16 } }) {
+        SCOPED_TRACE(c.dpi);
+        RECT suggested { 300, 200, 301, 201 };
+        SendMessageW(w.handle(), WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+        harness.pump();
+        RECT client {};
+        GetClientRect(w.handle(), &client);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
+        RECT outer {};
+        GetWindowRect(w.handle(), &outer);
+        EXPECT_EQ(outer.left, 300);
+        EXPECT_EQ(outer.top, 200);
+        LOGFONTW font {};
+        ASSERT_NE(GetObjectW(w.font(), sizeof(font), &font), 0);
+        EXPECT_EQ(font.lfHeight, c.fontHeight);
+        for (const design::ControlDesign& row : design::kControls) {
+            SCOPED_TRACE(std::string(row.name));
+            const HWND control = w.control(row.control);
+            const RECT place = placeInParent(control);
+            EXPECT_EQ(place.left, row.geometry.left * c.dpi / 96);
+            EXPECT_EQ(place.top, row.geometry.top * c.dpi / 96);
+            if (row.control != design::Control::LabelFolder) {
+                EXPECT_EQ(place.right - place.left, row.geometry.width * c.dpi / 96);
+            }
+            EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), w.font());
+        }
+        EXPECT_EQ(iconWidth(reinterpret_cast<HICON>(SendMessageW(w.handle(), WM_GETICON, ICON_SMALL, 0))), c.smallIcon);
+    }
+}
+
+// Text is UTF-8 inside and UTF-16 in the controls: every character shows and comes back.
+TEST(Win32Window, TheBoxesShowAndGiveBackEveryCharacter)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    const std::string name
+        = "\xE6\x9D\xB1\xE4\xBA\xAC \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xF0\x9F\x8E\x89 "
+          "e\xCC\x81 \xD9\x85\xD8\xB1";
+    harness.type(w.MemoFilename, name);
+    EXPECT_EQ(windowText(w.MemoFilename), name);
+    wchar_t units[64] {};
+    GetWindowTextW(w.MemoFilename, units, 64);
+    EXPECT_STREQ(units, L"\u6771\u4EAC \u041C\u043E\u0441\u043A\u0432\u0430 \U0001F389 e\u0301 \u0645\u0631");
 }
 
 TEST(Win32Window, ExitAndTheCloseBoxEndWithExitCodeZero)
