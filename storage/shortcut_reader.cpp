@@ -35,7 +35,6 @@ std::string percentDecodedLower(std::string_view text)
 
 bool carriesMessage(std::string_view name)
 {
-    constexpr std::array<std::string_view, 6> kMessageFields { "to", "cc", "bcc", "subject", "body", "in-reply-to" };
     const std::string decoded = percentDecodedLower(name);
     return std::find(kMessageFields.begin(), kMessageFields.end(), decoded) != kMessageFields.end();
 }

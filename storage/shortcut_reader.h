@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -30,6 +31,8 @@ bool isOpenableScheme(std::string_view scheme);
 // compared after percent-decoding and without regard to case; fields are split at & and ;, and a
 // field without = is all name.
 std::optional<std::string> foreignMailField(std::string_view url);
+// The fields of a mailto: address that are handed on.
+inline constexpr std::array<std::string_view, 6> kMessageFields { "to", "cc", "bcc", "subject", "body", "in-reply-to" };
 
 enum class ShortcutVerdict
 {

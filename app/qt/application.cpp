@@ -31,7 +31,7 @@ void loadQtTranslations()
 
 void setUpApplication()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
+    QGuiApplication::setApplicationName(QStringLiteral(LINKSTOW_NAME));
     QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow"));
     loadQtTranslations();
@@ -45,7 +45,7 @@ void setUpApplication()
 
 void setUpOpener()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("LinkStow"));
+    QGuiApplication::setApplicationName(QStringLiteral(LINKSTOW_NAME));
     QGuiApplication::setApplicationVersion(QStringLiteral(LINKSTOW_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.linkstow.LinkStow.Open"));
     loadQtTranslations();

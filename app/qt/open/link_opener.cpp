@@ -1,11 +1,13 @@
 #include "link_opener.h"
 
+#include "linkstow_version.h"
 #include "percent_encoding.h"
 #include "shortcut_reader.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
+#include <QStringList>
 #include <QUrl>
 
 namespace linkstow {
@@ -30,6 +32,16 @@ QString shownName(std::string_view name)
     return decoded.left(units) + QStringLiteral("\u2026");
 }
 
+// "to, cc, … and in-reply-to": the fields that are handed on, as the reader knows them.
+QString messageFieldList()
+{
+    QStringList fields;
+    for (const std::string_view field : kMessageFields)
+        fields << QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()));
+    const QString last = fields.takeLast();
+    return fields.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 QString refusalText(const ShortcutAddress& address, const QString& file)
 {
     const QString name = quoted(file);
@@ -50,8 +62,8 @@ QString refusalText(const ShortcutAddress& address, const QString& file)
             .arg(name, quoted(shownName(address.scheme) + QLatin1Char(':')));
     case ShortcutVerdict::RefusedMailField:
         return QStringLiteral("The address in %1 asks the mail program for the field %2, so it was not opened. "
-                              "LinkStow hands on only the fields to, cc, bcc, subject, body and in-reply-to.")
-            .arg(name, quoted(shownName(address.field)));
+                              "LinkStow hands on only the fields %3.")
+            .arg(name, quoted(shownName(address.field)), messageFieldList());
     case ShortcutVerdict::Open:
         break;
     }
@@ -97,7 +109,7 @@ bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void showRefusalBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("LinkStow"), message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral(LINKSTOW_NAME), message, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("RefusalBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
