@@ -1,5 +1,6 @@
 #include "save_dialog.h"
 
+#include "saves.h"
 #include "unicode_text.h"
 
 #include <algorithm>
@@ -45,7 +46,10 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     // The preset is cut to fit the system's path limit before it comes here; the buffer is larger.
     call.name = unicode::toUtf16<wchar_t>(presetName).substr(0, kSaveInNameBufferUnits - 1);
     call.name.resize(kSaveInNameBufferUnits, L'\0');
-    call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
+    // A folder that leaves no room for a name beside it is no use to open in, and Wine's dialog
+    // faults in one of 258 units or more: the system then chooses where the dialog opens.
+    const bool roomForAName = !saveInPresetName("", initialFolder).empty();
+    call.initialFolder = roomForAName ? unicode::toUtf16<wchar_t>(initialFolder) : std::wstring();
     call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
     call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 

@@ -1,6 +1,7 @@
 #include "error_boxes.h"
 #include "save_dialog.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -115,6 +116,33 @@ TEST_F(SystemBoxesTest, TheSaveDialogOpensWithItsTitleAThirdDownTheScreen)
     ASSERT_TRUE(t_seen.found);
     EXPECT_EQ(t_seen.caption, "Link Stow - Save In New Folder");
     expectCentredAcross(t_seen.bounds, 3);
+}
+
+// Wine's dialog faults when it opens in a folder of 258 units or more; in a folder that leaves no
+// room for a name beside it no name could be returned anyway, so the dialog opens elsewhere.
+TEST_F(SystemBoxesTest, TheSaveDialogOpensForAFolderThatLeavesNoRoomForAName)
+{
+    const std::filesystem::path top
+        = std::filesystem::temp_directory_path() / ("linkstow-long-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::path base = top;
+    while (base.native().size() < 200)
+        base /= std::wstring(40, L'd');
+    std::filesystem::create_directories(base);
+    for (const size_t units : { 254U, 255U, 257U, 258U, 259U, 300U }) {
+        SCOPED_TRACE(units);
+        t_seen = {};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, lookAndClose);
+        const std::wstring folder = base.native() + L"\\" + std::wstring(units - base.native().size() - 1, L'e');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::u8string name = std::filesystem::path(folder).u8string();
+        EXPECT_FALSE(Win32SaveDialog(nullptr).execute("", std::string(name.begin(), name.end())).has_value());
+        EXPECT_TRUE(t_seen.found);
+        KillTimer(nullptr, timer);
+        // The dialog may leave the working folder where it opened.
+        SetCurrentDirectoryW(top.parent_path().c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    std::filesystem::remove_all(top);
 }
 
 // The texts go in as UTF-16; the name buffer holds any path the system may give back.
