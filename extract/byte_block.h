@@ -105,34 +105,41 @@ inline size_t skipTo(const char* text, size_t size, size_t at, char byte)
     return found == nullptr ? size : static_cast<size_t>(static_cast<const char*>(found) - text);
 }
 
-// The first position that holds `lead` and where `matchesAt` holds, or npos. `matchesAt` may read
-// the `follow` bytes behind the position. Told the 64 positions from p on, `narrow(p)` keeps the
-// bits of those that may match (it may read `follow` bytes beyond the block), so that most leads
-// are judged a block at a time; where `lead` is rare, memchr passes over the stretches without it.
-template<typename Narrow, typename MatchesAt>
-size_t findFirst(std::string_view text, char lead, size_t follow, Narrow narrow, MatchesAt matchesAt)
+// The first position that holds `lead`, passes `narrow` and is confirmed, or npos. Told the 64
+// positions from p on, `narrow(p)` keeps the bits of those whose `follow` (below 64) next bytes
+// fit; `confirm(position)` judges what a block cannot tell. Where `lead` is rare, memchr passes
+// over the stretches without it; the last bytes are judged in a copy padded with NULs.
+template<typename Narrow, typename Confirm>
+size_t findFirst(std::string_view text, char lead, size_t follow, Narrow narrow, Confirm confirm)
 {
     const char* const p = text.data();
     size_t at = 0;
+    const auto firstConfirmed = [&](uint64_t candidates) {
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const size_t position = at + static_cast<size_t>(std::countr_zero(candidates));
+            if (confirm(position))
+                return position;
+        }
+        return std::string_view::npos;
+    };
     while (at + ByteBlock::kSize + follow <= text.size()) {
         const char* const block = p + at;
-        uint64_t leads = ByteBlock(block).equalToAny(lead);
+        const uint64_t leads = ByteBlock(block).equalToAny(lead);
         if (leads == 0) {
             at = skipTo(p, text.size(), at + ByteBlock::kSize, lead);
             continue;
         }
-        for (leads &= narrow(block); leads != 0; leads &= leads - 1) {
-            const size_t position = at + static_cast<size_t>(std::countr_zero(leads));
-            if (matchesAt(position))
-                return position;
-        }
+        const size_t found = firstConfirmed(leads & narrow(block));
+        if (found != std::string_view::npos)
+            return found;
         at += ByteBlock::kSize;
     }
-    for (; at + follow < text.size(); ++at) {
-        if (p[at] == lead && matchesAt(at))
-            return at;
-    }
-    return std::string_view::npos;
+    if (at + follow >= text.size())
+        return std::string_view::npos;
+    char padded[2 * ByteBlock::kSize] = {};
+    const size_t rest = text.size() - at;
+    std::memcpy(padded, p + at, rest);
+    return firstConfirmed(ByteBlock(padded).equalToAny(lead) & narrow(padded) & ByteBlock::first(rest - follow));
 }
 
 // Copies `size` bytes with every byte below 32 turned into a blank. `to` may overlap `from` as long

@@ -41,21 +41,18 @@ std::string_view searchable(const std::string& text)
 // The first "://". Its colon is looked for first: most blocks hold none.
 size_t findScheme(std::string_view text)
 {
-    const char* const p = text.data();
     return findFirst(
         text, ':', 2,
         [](const char* block) { return ByteBlock(block + 1).equalToAny('/') & ByteBlock(block + 2).equalToAny('/'); },
-        [p](size_t colon) { return p[colon + 1] == '/' && p[colon + 2] == '/'; });
+        [](size_t) { return true; });
 }
 
 // The first full stop followed by a byte above blank. Blanking control bytes cannot change
 // whether a byte is above blank, so the text need not be blanked yet.
 size_t findFullStopBeforeWord(std::string_view text)
 {
-    const char* const p = text.data();
     return findFirst(
-        text, '.', 1, [](const char* block) { return ~ByteBlock(block + 1).atMost(' '); },
-        [p](size_t stop) { return static_cast<unsigned char>(p[stop + 1]) > ' '; });
+        text, '.', 1, [](const char* block) { return ~ByteBlock(block + 1).atMost(' '); }, [](size_t) { return true; });
 }
 
 // A "://" anywhere wins over every full stop, so full stops are looked for only without one.

@@ -224,7 +224,7 @@ size_t findAltMarker(std::string_view text)
     const char* const p = text.data();
     const size_t equalsSign = findFirst(
         text, '=', 1, [](const char* block) { return ByteBlock(block + 1).equalToAny('"'); },
-        [p](size_t at) { return p[at + 1] == '"' && isAltMarkerAt(p, at); });
+        [p](size_t equalsSign) { return isAltMarkerAt(p, equalsSign); });
     return equalsSign == kNotFound ? kNotFound : equalsSign - 3;
 }
 

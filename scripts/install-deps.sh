@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format git
+    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format clang-tidy python3 git
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n qt6-gtk-platformtheme
     libgtest-dev libbenchmark-dev
     libxcb1-dev xvfb xauth xdotool xclip x11-utils fonts-dejavu-core librsvg2-bin

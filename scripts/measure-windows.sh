@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the Windows program under Wine as a person sees it, in a fresh prefix and X server of
 # its own: start to window shown, and a press of Find URL on 10 MiB of clipboard text (key press
-# to the remaining text on the X clipboard). Prints each run and the median.
+# to the remaining text on the X clipboard), beside a plain program that reads the same text from
+# the clipboard once (bench/win32/plain_clipboard_read). Prints each run and the median.
 #   usage: measure-windows.sh [BUILD_DIR] [RUNS]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,6 +10,7 @@ build=$(readlink -f "${1:-$here/../build-windows}")
 runs=${2:-5}
 program=$(find "$build" -name linkstow.exe -not -path '*/_CPack_Packages/*' | head -n 1)
 [ -n "$program" ] || { echo "no linkstow.exe under $build"; exit 1; }
+plain_reader=$(find "$build" -name plain_clipboard_read.exe | head -n 1)
 root=$build/wine-measure
 "$here/../tests/wine/wine_prefix.sh" setup "$root" || exit 1
 trap '"$here/../tests/wine/wine_prefix.sh" cleanup "$root"; rm -rf "$work"' EXIT
@@ -71,3 +73,15 @@ for run in $(seq "$runs"); do
 done
 stop_program
 [ ${#presses[@]} -gt 0 ] && echo "press on 10 MiB, median of ${#presses[@]}: $(printf '%s\n' "${presses[@]}" | median) ms"
+
+# The same text read once by a program that does nothing else, each time freshly offered.
+[ -n "$plain_reader" ] || exit 0
+reads=()
+for run in $(seq "$runs"); do
+    xclip -selection clipboard -i <"$text"
+    until [ "$(timeout 5 xclip -selection clipboard -o | wc -c)" = 10485760 ]; do sleep 0.05; done
+    read -r ms _ < <(wine "$plain_reader" 2>/dev/null | tr -d '\r')
+    echo "plain program's one read of 10 MiB, run $run: $ms ms"
+    reads+=("$ms")
+done
+echo "plain program's one read of 10 MiB, median of $runs: $(printf '%s\n' "${reads[@]}" | median) ms"

@@ -147,10 +147,11 @@ bool Win32FileOutput::createNewFileIn(const std::wstring& folder)
         const unsigned unique = static_cast<unsigned>(++counter + GetTickCount());
         std::array<wchar_t, 32> name {};
         if (shortName)
-            std::swprintf(name.data(), name.size(), L"~%03x", unique & 0xFFFU);
+            static_cast<void>(std::swprintf(name.data(), name.size(), L"~%03x", unique & 0xFFFU));
         else
-            std::swprintf(name.data(), name.size(), L"~ls%05lx%04x.tmp",
-                          static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL), unique & 0xFFFFU);
+            static_cast<void>(std::swprintf(name.data(), name.size(), L"~ls%05lx%04x.tmp",
+                                            static_cast<unsigned long>(GetCurrentProcessId() & 0xFFFFFUL),
+                                            unique & 0xFFFFU));
         std::wstring candidate = folder + name.data();
         m_file = CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -14,7 +14,7 @@ namespace linkstow {
 class BoxText
 {
 public:
-    static constexpr size_t kShownLimit = 8 * 1024;
+    static constexpr size_t kShownLimit = size_t { 8 } * 1024;
 
     // What a box shows of a text it is given: the whole, or its beginning (cut where the name cut
     // would cut it, never inside a character) and "…".

@@ -72,7 +72,7 @@ public:
         m_chosenPath = path;
         // Past QFileDialog::accept(), which would read the typed text again as a list of names and
         // ask its own overwrite question: the path is settled, the dialog only closes.
-        QDialog::accept();
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
     }
 
 protected:

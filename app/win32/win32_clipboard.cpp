@@ -133,7 +133,7 @@ void Win32Clipboard::writeText(const std::string& text)
     }
     const OpenClipboardSession session(m_owner);
     if (session.isOpen() && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr)
-        memory.release(); // the clipboard owns it now
+        static_cast<void>(memory.release()); // the clipboard owns it now
 }
 
 } // namespace linkstow

@@ -23,7 +23,7 @@ size_t findAbNotAfterN(const std::string& text)
     const char* const p = text.data();
     return findFirst(
         text, 'a', 1, [](const char* block) { return ByteBlock(block + 1).equalToAny('b'); },
-        [p](size_t at) { return p[at + 1] == 'b' && (at == 0 || p[at - 1] != 'n'); });
+        [p](size_t at) { return at == 0 || p[at - 1] != 'n'; });
 }
 
 TEST(FindFirst, FindsTheFirstMatchAcrossBlocksAndInTheTail)
@@ -41,6 +41,7 @@ TEST(FindFirst, FindsTheFirstMatchAcrossBlocksAndInTheTail)
         { "turned down in the tail, then one there", 300, { { 240, "nab" }, { 290, "ab" } }, 290 },
         { "turned down in a block, then one in the tail", 300, { { 200, "nab" }, { 290, "ab" } }, 290 },
         { "last position with room for its follower", 300, { { 298, "ab" } }, 298 },
+        { "dropped by the block test in the tail", 300, { { 280, "ac" } }, npos },
         { "lead as the last byte", 300, { { 299, "a" } }, npos },
     };
     for (const FindCase& c : cases) {

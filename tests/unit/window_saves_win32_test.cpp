@@ -1,7 +1,10 @@
 #include "file_output_win32.h"
 #include "window_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace linkstow {
@@ -39,7 +42,10 @@ TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesAtOnce)
 TEST_F(WindowSavesOnDisk, QuickSaveShowsTheErrorBoxWhereTheFileCannotBeMade)
 {
     WindowBehaviour& w = ready();
-    for (const char* name : { "missing\\News", "a*b", "CON", "com1", "Lpt9 ", "two\r\nlines" }) {
+    // A colon, which Wine would take into the name and NTFS into a stream, and every other
+    // character Windows forbids, are refused before the disk is touched.
+    for (const char* name : { "missing\\News", "a*b", "CON", "com1", "Lpt9 ", "two\r\nlines", "a:b", "a/b",
+                              "say \"hi\"", "a|b", "why?", "<b>", "tab\there" }) {
         SCOPED_TRACE(name);
         m_view.boxes.clear();
         m_view.nameBox = name;
@@ -52,6 +58,19 @@ TEST_F(WindowSavesOnDisk, QuickSaveShowsTheErrorBoxWhereTheFileCannotBeMade)
     w.ButtonSaveClick();
     EXPECT_TRUE(m_view.boxes.empty());
     EXPECT_EQ(content("Good.url"), kQuickSaved);
+}
+
+// Names are UTF-8 inside and UTF-16 on the disk; a backslash still leads into a subfolder.
+TEST_F(WindowSavesOnDisk, QuickSaveWritesANameOutsideTheCodePageAsItIs)
+{
+    WindowBehaviour& w = ready();
+    m_view.nameBox = "\xE6\x9D\xB1\xE4\xBA\xAC \xD0\x9C\xD0\xBE\xD1\x81 \xF0\x9F\x8E\x89 caf\xC3\xA9";
+    w.ButtonSaveClick();
+    EXPECT_TRUE(m_view.boxes.empty());
+    std::ifstream file(m_root / "links"
+                           / std::filesystem::path(L"\u6771\u4EAC \u041C\u043E\u0441 \U0001F389 caf\u00E9.url"),
+                       std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), kQuickSaved);
 }
 
 BOOL failingWrite(HANDLE, const void*, DWORD, DWORD*) { return FALSE; }

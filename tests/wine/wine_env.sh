@@ -26,12 +26,14 @@ wine_env() {
 # exit code 1 before it runs ("failed to map the shared user data"). Without randomization the
 # heap follows the loader; the programs Wine starts in turn inherit that.
 without_randomization() {
-    local bin=$1 real
+    local bin=$1 real wrapper
     setarch -R true 2>/dev/null || return 0
     real=$(PATH=${PATH//"$bin:"/} command -v wine) || return 0
-    if [ ! -x "$bin/wine" ]; then
+    printf -v wrapper '#!/bin/sh\nexec setarch -R %s "$@"' "$real"
+    # Written again whenever the wine found on PATH is another one.
+    if [ "$(cat "$bin/wine" 2>/dev/null)" != "$wrapper" ]; then
         mkdir -p "$bin"
-        printf '#!/bin/sh\nexec setarch -R %s "$@"\n' "$real" >"$bin/wine.$$"
+        printf '%s\n' "$wrapper" >"$bin/wine.$$"
         chmod +x "$bin/wine.$$"
         mv -f "$bin/wine.$$" "$bin/wine"
     fi

@@ -21,7 +21,7 @@ QString shownName(std::string_view name)
     constexpr qsizetype kShown = 64;
     constexpr size_t kMostBytes = kShown * 4;
     const std::string_view head = name.substr(0, kMostBytes);
-    const QString decoded = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+    QString decoded = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
     qsizetype units = 0;
     for (qsizetype characters = 0; characters < kShown && units < decoded.size(); ++characters)
         units += decoded.at(units).isHighSurrogate() && units + 1 < decoded.size() ? 2 : 1;
