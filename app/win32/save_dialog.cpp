@@ -1,9 +1,12 @@
 #include "save_dialog.h"
 
+#include "error_boxes.h"
+#include "saves.h"
 #include "unicode_text.h"
 
 #include <algorithm>
 #include <commdlg.h>
+#include <cwchar>
 
 namespace linkstow {
 
@@ -19,11 +22,26 @@ void placeOnScreen(HWND dialog)
     SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A typed drive-relative name (C:name) comes back as a path without a backslash, which Windows'
+// dialog never returns and after which Wine's dialog faults as it closes. Such a name gets the
+// error box while the dialog is still up, so that the person can give another.
+bool refusedWhileUp(HWND hook, const OFNOTIFYW& notice)
+{
+    if (notice.lpOFN == nullptr || notice.lpOFN->lpstrFile == nullptr || wcschr(notice.lpOFN->lpstrFile, L'\\'))
+        return false;
+    SystemErrorBoxes().showSaveError(GetParent(hook));
+    SetWindowLongPtrW(hook, DWLP_MSGRESULT, 1);
+    return true;
+}
+
 // An Explorer-style dialog hands its hook a child of the real dialog, and is laid out only
 // when it reports that its set-up is done.
-UINT_PTR CALLBACK placingHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
+UINT_PTR CALLBACK saveInHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
 {
-    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
+    const UINT code = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam)->code : 0;
+    if (code == CDN_FILEOK)
+        return refusedWhileUp(hook, *reinterpret_cast<const OFNOTIFYW*>(lParam)) ? 1 : 0;
+    if (code == CDN_INITDONE)
         placeOnScreen(GetParent(hook));
     else if (message == WM_INITDIALOG && (GetWindowLongPtrW(hook, GWL_STYLE) & WS_CHILD) == 0)
         placeOnScreen(hook);
@@ -45,7 +63,10 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     // The preset is cut to fit the system's path limit before it comes here; the buffer is larger.
     call.name = unicode::toUtf16<wchar_t>(presetName).substr(0, kSaveInNameBufferUnits - 1);
     call.name.resize(kSaveInNameBufferUnits, L'\0');
-    call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
+    // A folder that leaves no room for a name beside it is no use to open in, and Wine's dialog
+    // faults in one of 258 units or more: the system then chooses where the dialog opens.
+    const bool roomForAName = !saveInPresetName("", initialFolder).empty();
+    call.initialFolder = roomForAName ? unicode::toUtf16<wchar_t>(initialFolder) : std::wstring();
     call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
     call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 
@@ -61,7 +82,7 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     settings.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK;
     if (explorerStyleAvailable())
         settings.Flags |= OFN_EXPLORER;
-    settings.lpfnHook = placingHook;
+    settings.lpfnHook = saveInHook;
 }
 
 std::optional<std::string> Win32SaveDialog::execute(const std::string& presetName, const std::string& initialFolder)

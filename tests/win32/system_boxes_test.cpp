@@ -1,8 +1,12 @@
 #include "error_boxes.h"
 #include "save_dialog.h"
 
+#include <dlgs.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace linkstow {
@@ -115,6 +119,105 @@ TEST_F(SystemBoxesTest, TheSaveDialogOpensWithItsTitleAThirdDownTheScreen)
     ASSERT_TRUE(t_seen.found);
     EXPECT_EQ(t_seen.caption, "Link Stow - Save In New Folder");
     expectCentredAcross(t_seen.bounds, 3);
+}
+
+// Wine's dialog faults when it opens in a folder of 258 units or more; in a folder that leaves no
+// room for a name beside it no name could be returned anyway, so the dialog opens elsewhere.
+TEST_F(SystemBoxesTest, TheSaveDialogOpensForAFolderThatLeavesNoRoomForAName)
+{
+    const std::filesystem::path top
+        = std::filesystem::temp_directory_path() / ("linkstow-long-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::path base = top;
+    while (base.native().size() < 200)
+        base /= std::wstring(40, L'd');
+    std::filesystem::create_directories(base);
+    for (const size_t units : { 254U, 255U, 257U, 258U, 259U, 300U }) {
+        SCOPED_TRACE(units);
+        t_seen = {};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, lookAndClose);
+        const std::wstring folder = base.native() + L"\\" + std::wstring(units - base.native().size() - 1, L'e');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::u8string name = std::filesystem::path(folder).u8string();
+        EXPECT_FALSE(Win32SaveDialog(nullptr).execute("", std::string(name.begin(), name.end())).has_value());
+        EXPECT_TRUE(t_seen.found);
+        KillTimer(nullptr, timer);
+        // The dialog may leave the working folder where it opened.
+        SetCurrentDirectoryW(top.parent_path().c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    std::filesystem::remove_all(top);
+}
+
+// A person who types a name into the save dialog and presses OK; an error box that comes up is
+// noted and closed, and then the dialog is cancelled.
+struct TypedName
+{
+    std::wstring name;
+    bool typed = false;
+    bool errorSeen = false;
+};
+thread_local TypedName t_typed;
+
+HWND visibleWindowOfThread(const std::string& caption)
+{
+    std::pair<std::string, HWND> sought { caption, nullptr };
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            auto& [text, match] = *reinterpret_cast<std::pair<std::string, HWND>*>(found);
+            if (!IsWindowVisible(window) || textOf(window) != text)
+                return TRUE;
+            match = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&sought));
+    return sought.second;
+}
+
+void CALLBACK typeNameAndConfirm(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (const HWND box = visibleWindowOfThread("Error")) {
+        t_typed.errorSeen = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    const HWND dialog = visibleWindowOfThread("Link Stow - Save In New Folder");
+    if (dialog == nullptr)
+        return;
+    if (t_typed.typed) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    // The name box is a combo box in the Explorer-style dialog, an edit box in others.
+    SetDlgItemTextW(dialog, cmb13, t_typed.name.c_str());
+    SetDlgItemTextW(dialog, edt1, t_typed.name.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    t_typed.typed = true;
+}
+
+// A drive-relative name (C:name) gives a path without a backslash, which Windows' dialog never
+// returns and after which Wine's dialog faults: the name is refused while the dialog is still up.
+TEST(SaveDialogTyping, ADriveRelativeNameIsRefusedWithTheErrorBoxAndTheDialogStaysUp)
+{
+    const std::u8string temp = std::filesystem::temp_directory_path().u8string();
+    const std::string folder(temp.begin(), temp.end());
+    struct Case
+    {
+        const wchar_t* typed;
+        bool refused;
+    };
+    for (const Case c : { Case { L"News", false }, Case { L"C:News", true }, Case { L"a:b", true } }) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        t_typed = { c.typed };
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, typeNameAndConfirm);
+        const std::optional<std::string> chosen = Win32SaveDialog(nullptr).execute("Preset.url", folder);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(t_typed.errorSeen, c.refused);
+        EXPECT_EQ(chosen.has_value(), !c.refused);
+        if (chosen) {
+            EXPECT_EQ(chosen->substr(chosen->find_last_of('\\')), "\\News.url");
+        }
+    }
 }
 
 // The texts go in as UTF-16; the name buffer holds any path the system may give back.
