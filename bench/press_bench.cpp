@@ -1,8 +1,8 @@
 // Times one full press of Find URL through parse() with an in-memory clipboard, beside a memcpy
 // of the same bytes, and prints for each case the press time over the memcpy time, the growth
 // per 4x of bytes and the peak memory a press adds, in text sizes.
-#include "clipboard.h"
-#include "link_finder.h"
+#include "extract/clipboard.h"
+#include "extract/link_finder.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // build: with an unnamed new file (O_TMPFILE), with a new file named from the start (as where the
 // file system refuses unnamed ones), and named without the folder's flush (how saves were made
 // before the rename was flushed too).
-#include "file_output_posix.h"
+#include "storage/file_output_posix.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>

@@ -3,13 +3,22 @@
 # of such a file once, and linkstow_platform_sources() picks the file of this system.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(LINKSTOW_PLATFORM win32)
-    # The folder of app/ that holds the program's window and its system adapters.
-    set(LINKSTOW_SHELL win32)
+    set(linkstow_system_shell win32)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(LINKSTOW_PLATFORM posix)
-    set(LINKSTOW_SHELL qt)
+    set(linkstow_system_shell qt)
 else()
     message(FATAL_ERROR "LinkStow builds for Linux or Windows, not ${CMAKE_SYSTEM_NAME}")
+endif()
+# The window shells to build, each a folder of app/ with its widgets and system adapters; the
+# system's own by default. One build may hold several.
+set(LINKSTOW_SHELLS ${linkstow_system_shell} CACHE STRING "The window shells to build (folders of app/)")
+
+# The Windows headers as every Windows target of the project sees them: the W calls alone (text
+# is UTF-8 inside and UTF-16 at the system), no min/max macros, Windows 7's API.
+add_library(linkstow_platform INTERFACE)
+if(LINKSTOW_PLATFORM STREQUAL "win32")
+    target_compile_definitions(linkstow_platform INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0601)
 endif()
 
 # linkstow_platform_sources(<target> <stem>...): adds <stem>_<platform>.cpp for each stem, and

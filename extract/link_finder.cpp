@@ -1,8 +1,8 @@
-#include "link_finder.h"
+#include "extract/link_finder.h"
 
-#include "byte_block.h"
-#include "clipboard.h"
-#include "name_derivation.h"
+#include "extract/byte_block.h"
+#include "extract/clipboard.h"
+#include "extract/name_derivation.h"
 
 #include <array>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "name_derivation.h"
+#include "extract/name_derivation.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "name_derivation.h"
+#include "extract/name_derivation.h"
 
-#include "byte_block.h"
-#include "character_cut.h"
+#include "extract/byte_block.h"
+#include "text/character_cut.h"
 
 #include <bit>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The date and time formatter with arbitrary patterns, times and locale values.
-#include "date_time_text.h"
+#include "storage/date_time_text.h"
 
 #include <cstdint>
 #include <cstdlib>

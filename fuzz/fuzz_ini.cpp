@@ -1,5 +1,5 @@
 // The INI reader on arbitrary file bytes.
-#include "ini_reader.h"
+#include "text/ini_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

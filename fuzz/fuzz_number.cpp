@@ -1,5 +1,5 @@
 // The number conversion, checked against a reading of the syntax with the standard library.
-#include "number.h"
+#include "settings/number.h"
 
 #include <cerrno>
 #include <cstdint>

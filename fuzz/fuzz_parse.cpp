@@ -1,9 +1,9 @@
 // parse() with the name derivation. The first byte chooses the marks, the second the name
 // length limit, the rest is the clipboard text; texts up to 1 KiB (sixteen of the 64-byte blocks
 // that the search works in) are checked against the rules read literally.
-#include "fake_clipboard.h"
-#include "link_finder.h"
-#include "literal_rules.h"
+#include "extract/link_finder.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/literal_rules.h"
 
 #include <cstdint>
 #include <cstdlib>

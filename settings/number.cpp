@@ -1,6 +1,6 @@
-#include "number.h"
+#include "settings/number.h"
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
-#include "settings_place_posix.h"
+#include "settings/settings_place_posix.h"
 
-#include "folder_part.h"
-#include "regular_file.h"
-#include "settings_place.h"
+#include "settings/settings_place.h"
+#include "text/folder_part.h"
+#include "text/regular_file.h"
 
 #include <cstdlib>
 #include <filesystem>

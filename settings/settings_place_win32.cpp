@@ -1,6 +1,6 @@
-#include "folder_part.h"
-#include "settings_place.h"
-#include "unicode_text.h"
+#include "settings/settings_place.h"
+#include "text/folder_part.h"
+#include "text/unicode_text.h"
 
 #include <string>
 #include <windows.h>

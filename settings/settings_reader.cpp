@@ -1,6 +1,6 @@
-#include "settings_reader.h"
+#include "settings/settings_reader.h"
 
-#include "number.h"
+#include "settings/number.h"
 
 namespace linkstow {
 

@@ -1,6 +1,6 @@
-#include "ini_reader.h"
-#include "regular_file.h"
-#include "settings_reader.h"
+#include "settings/settings_reader.h"
+#include "text/ini_reader.h"
+#include "text/regular_file.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "character_cut.h"
-#include "ini_reader.h"
-#include "regular_file.h"
-#include "settings_reader.h"
-#include "text_encoding.h"
-#include "unicode_text.h"
+#include "settings/settings_reader.h"
+#include "settings/text_encoding.h"
+#include "text/character_cut.h"
+#include "text/ini_reader.h"
+#include "text/regular_file.h"
+#include "text/unicode_text.h"
 
 #include <iterator>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "start_settings.h"
+#include "settings/start_settings.h"
 
-#include "settings_reader.h"
+#include "settings/settings_reader.h"
 
 namespace linkstow {
 

@@ -1,6 +1,6 @@
-#include "text_encoding.h"
+#include "settings/text_encoding.h"
 
-#include "unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace linkstow {
 

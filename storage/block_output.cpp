@@ -1,6 +1,6 @@
-#include "block_output.h"
+#include "storage/block_output.h"
 
-#include "file_output.h"
+#include "storage/file_output.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "storage/clock.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "date_time_text.h"
+#include "storage/date_time_text.h"
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 

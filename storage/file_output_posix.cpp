@@ -1,6 +1,6 @@
-#include "file_output_posix.h"
+#include "storage/file_output_posix.h"
 
-#include "folder_part.h"
+#include "text/folder_part.h"
 
 #include <algorithm>
 #include <cerrno>

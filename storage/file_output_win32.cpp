@@ -1,7 +1,7 @@
-#include "file_output_win32.h"
+#include "storage/file_output_win32.h"
 
-#include "ascii.h"
-#include "unicode_text.h"
+#include "text/ascii.h"
+#include "text/unicode_text.h"
 
 #include <algorithm>
 #include <array>

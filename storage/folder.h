@@ -1,7 +1,7 @@
 #pragma once
 
 // folderPart(): the settings place and the file output cut paths by the same rule.
-#include "folder_part.h"
+#include "text/folder_part.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // A name in a Linux folder holds at most 255 bytes (NAME_MAX of the usual file systems).
-#include "character_cut.h"
-#include "saves.h"
+#include "storage/saves.h"
+#include "text/character_cut.h"
 
 namespace linkstow {
 

@@ -1,6 +1,6 @@
 // A path that the save dialog returns holds fewer than MAX_PATH (260) UTF-16 units.
-#include "saves.h"
-#include "unicode_text.h"
+#include "storage/saves.h"
+#include "text/unicode_text.h"
 
 namespace linkstow {
 

@@ -1,7 +1,7 @@
-#include "saves.h"
+#include "storage/saves.h"
 
-#include "folder.h"
-#include "shortcut_file.h"
+#include "storage/folder.h"
+#include "storage/shortcut_file.h"
 
 namespace linkstow {
 

@@ -1,10 +1,10 @@
-#include "shortcut_file.h"
+#include "storage/shortcut_file.h"
 
-#include "block_output.h"
-#include "clock.h"
-#include "date_time_text.h"
-#include "file_output.h"
-#include "percent_encoding.h"
+#include "storage/block_output.h"
+#include "storage/clock.h"
+#include "storage/date_time_text.h"
+#include "storage/file_output.h"
+#include "text/percent_encoding.h"
 
 namespace linkstow {
 

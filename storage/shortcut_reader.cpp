@@ -1,8 +1,8 @@
-#include "shortcut_reader.h"
+#include "storage/shortcut_reader.h"
 
-#include "ascii.h"
-#include "ini_reader.h"
-#include "regular_file.h"
+#include "text/ascii.h"
+#include "text/ini_reader.h"
+#include "text/regular_file.h"
 
 #include <algorithm>
 #include <array>

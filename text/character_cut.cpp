@@ -1,7 +1,7 @@
 // Text is UTF-8 on every system.
-#include "character_cut.h"
+#include "text/character_cut.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace linkstow {
 

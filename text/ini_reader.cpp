@@ -1,6 +1,6 @@
-#include "ini_reader.h"
+#include "text/ini_reader.h"
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "piece_buffer.h"
+#include "text/piece_buffer.h"
 
 #include <istream>
 #include <utility>

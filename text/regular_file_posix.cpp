@@ -1,5 +1,5 @@
-#include "piece_buffer.h"
-#include "regular_file.h"
+#include "text/piece_buffer.h"
+#include "text/regular_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "piece_buffer.h"
-#include "regular_file.h"
-#include "unicode_text.h"
+#include "text/piece_buffer.h"
+#include "text/regular_file.h"
+#include "text/unicode_text.h"
 
 #include <fcntl.h>
 #include <io.h>

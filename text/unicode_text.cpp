@@ -1,6 +1,6 @@
-#include "unicode_text.h"
+#include "text/unicode_text.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace linkstow::unicode {
 

@@ -1,6 +1,6 @@
-#include "box_text.h"
+#include "window/box_text.h"
 
-#include "character_cut.h"
+#include "text/character_cut.h"
 
 #include <utility>
 

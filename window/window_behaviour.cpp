@@ -1,14 +1,14 @@
-#include "window_behaviour.h"
+#include "window/window_behaviour.h"
 
-#include "clipboard.h"
-#include "clock.h"
-#include "file_output.h"
-#include "folder.h"
-#include "link_finder.h"
-#include "saves.h"
-#include "settings_place.h"
-#include "settings_reader.h"
-#include "start_settings.h"
+#include "extract/clipboard.h"
+#include "extract/link_finder.h"
+#include "settings/settings_place.h"
+#include "settings/settings_reader.h"
+#include "settings/start_settings.h"
+#include "storage/clock.h"
+#include "storage/file_output.h"
+#include "storage/folder.h"
+#include "storage/saves.h"
 
 #include <exception>
 #include <stdexcept>

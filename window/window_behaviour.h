@@ -1,8 +1,8 @@
 #pragma once
 
-#include "date_time_text.h"
-#include "window_seams.h"
-#include "window_view.h"
+#include "storage/date_time_text.h"
+#include "window/window_seams.h"
+#include "window/window_view.h"
 
 #include <cstdint>
 #include <string>

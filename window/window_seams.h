@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clipboard.h"
-#include "clock.h"
-#include "date_time_text.h"
-#include "file_output.h"
+#include "extract/clipboard.h"
+#include "storage/clock.h"
+#include "storage/date_time_text.h"
+#include "storage/file_output.h"
 
 #include <functional>
 #include <memory>

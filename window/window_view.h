@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design.h"
+#include "window/design.h"
 
 #include <optional>
 #include <string>

@@ -1,14 +1,20 @@
-#include "application.h"
+#include "app/qt/application.h"
 
-#include "linkstow_version.h"
-#include "push_button_keys.h"
+#include "app/linkstow_version.h"
+#include "app/qt/push_button_keys.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace linkstow {
 
@@ -58,6 +64,54 @@ QIcon programIcon()
     for (const int size : { 16, 22, 24, 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+namespace {
+
+struct HeldMessage
+{
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+// Kept while the application object is being made; Qt's messages may come from any thread.
+struct StartWatch
+{
+    std::mutex lock;
+    std::string noDisplayLine;
+    std::vector<HeldMessage> held;
+    QtMessageHandler passOn = nullptr;
+};
+StartWatch* startWatch = nullptr;
+
+// Qt's only fatal message while it starts is that no platform could be set up.
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        static_cast<void>(std::fputs(startWatch->noDisplayLine.c_str(), stderr));
+        static_cast<void>(std::fflush(stderr));
+        std::_Exit(1);
+    }
+    const std::lock_guard<std::mutex> hold(startWatch->lock);
+    startWatch->held.push_back({ type, context.category != nullptr ? context.category : "", text });
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> startApplication(int& argc, char* argv[], const CommandLineHelp& help,
+                                               const char* noDisplay)
+{
+    StartWatch watch;
+    watch.noDisplayLine = std::string(help.program) + ": " + noDisplay + '\n';
+    startWatch = &watch;
+    watch.passOn = qInstallMessageHandler(holdStartMessage);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(watch.passOn);
+    startWatch = nullptr;
+    for (const HeldMessage& message : watch.held)
+        watch.passOn(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()), message.text);
+    return application;
 }
 
 } // namespace linkstow

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "cli/command_line.h"
+
+#include <memory>
+
+class QApplication;
 class QIcon;
 
 namespace linkstow {
@@ -12,5 +17,11 @@ void setUpOpener();
 
 // The program's icon at every size it is drawn in: the 32 x 32 design and the theme's sizes.
 QIcon programIcon();
+
+// The application object. Where Qt finds no display to show on, which it ends with an abort and
+// lines of its own, the program ends instead with the one line `<program>: <noDisplay>` on
+// standard error and exit code 1. Qt's other messages of its start are passed on once it stands.
+std::unique_ptr<QApplication> startApplication(int& argc, char* argv[], const CommandLineHelp& help,
+                                               const char* noDisplay);
 
 } // namespace linkstow

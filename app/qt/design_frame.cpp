@@ -1,6 +1,6 @@
-#include "design_frame.h"
+#include "app/qt/design_frame.h"
 
-#include "design.h"
+#include "window/design.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,7 +1,7 @@
-#include "error_boxes.h"
+#include "app/qt/error_boxes.h"
 
-#include "design.h"
-#include "qt_text.h"
+#include "app/qt/qt_text.h"
+#include "window/design.h"
 
 #include <QMessageBox>
 

@@ -1,13 +1,13 @@
-#include "linkstow_window.h"
+#include "app/qt/linkstow_window.h"
 
-#include "application.h"
-#include "design_frame.h"
-#include "error_boxes.h"
-#include "locale_values.h"
-#include "memo_box.h"
-#include "qt_clipboard.h"
-#include "qt_text.h"
-#include "save_dialog.h"
+#include "app/qt/application.h"
+#include "app/qt/design_frame.h"
+#include "app/qt/error_boxes.h"
+#include "app/qt/locale_values.h"
+#include "app/qt/memo_box.h"
+#include "app/qt/qt_clipboard.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/save_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

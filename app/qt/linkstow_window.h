@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design.h"
-#include "window_behaviour.h"
+#include "window/design.h"
+#include "window/window_behaviour.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,4 +1,4 @@
-#include "locale_values.h"
+#include "app/qt/locale_values.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "application.h"
-#include "command_line.h"
-#include "linkstow_window.h"
+#include "app/qt/application.h"
+#include "app/qt/linkstow_window.h"
+#include "cli/command_line.h"
 
 #include <QApplication>
 

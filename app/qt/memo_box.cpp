@@ -1,4 +1,4 @@
-#include "memo_box.h"
+#include "app/qt/memo_box.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box_text.h"
+#include "window/box_text.h"
 
 #include <QPlainTextEdit>
 #include <string>

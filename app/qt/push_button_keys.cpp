@@ -1,4 +1,4 @@
-#include "push_button_keys.h"
+#include "app/qt/push_button_keys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "qt_clipboard.h"
+#include "app/qt/qt_clipboard.h"
 
-#include "huge_pages.h"
-#include "x11_clipboard_reader.h"
+#include "x11/huge_pages.h"
+#include "x11/x11_clipboard_reader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

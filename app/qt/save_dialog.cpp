@@ -1,7 +1,7 @@
-#include "save_dialog.h"
+#include "app/qt/save_dialog.h"
 
-#include "design.h"
-#include "qt_text.h"
+#include "app/qt/qt_text.h"
+#include "window/design.h"
 
 #include <QChildEvent>
 #include <QDir>

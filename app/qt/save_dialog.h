@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_view.h"
+#include "window/window_view.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "error_boxes.h"
+#include "app/win32/error_boxes.h"
 
-#include "design.h"
-#include "unicode_text.h"
-#include "win32_handles.h"
+#include "app/win32/win32_handles.h"
+#include "text/unicode_text.h"
+#include "window/design.h"
 
 namespace linkstow {
 

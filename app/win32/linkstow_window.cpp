@@ -1,9 +1,9 @@
-#include "linkstow_window.h"
+#include "app/win32/linkstow_window.h"
 
-#include "locale_values_win32.h"
-#include "save_dialog.h"
-#include "unicode_text.h"
-#include "win32_clipboard.h"
+#include "app/win32/locale_values_win32.h"
+#include "app/win32/save_dialog.h"
+#include "app/win32/win32_clipboard.h"
+#include "text/unicode_text.h"
 
 #include <algorithm>
 #include <commctrl.h>

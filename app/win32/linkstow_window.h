@@ -1,10 +1,10 @@
 #pragma once
 
-#include "box_text.h"
-#include "design.h"
-#include "error_boxes.h"
-#include "win32_handles.h"
-#include "window_behaviour.h"
+#include "app/win32/error_boxes.h"
+#include "app/win32/win32_handles.h"
+#include "window/box_text.h"
+#include "window/design.h"
+#include "window/window_behaviour.h"
 
 #include <array>
 #include <cstdint>

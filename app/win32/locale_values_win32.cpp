@@ -1,6 +1,6 @@
-#include "locale_values_win32.h"
+#include "app/win32/locale_values_win32.h"
 
-#include "unicode_text.h"
+#include "text/unicode_text.h"
 
 #include <cstdlib>
 #include <optional>

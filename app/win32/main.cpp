@@ -1,6 +1,6 @@
-#include "error_boxes.h"
-#include "linkstow_window.h"
-#include "window_behaviour.h"
+#include "app/win32/error_boxes.h"
+#include "app/win32/linkstow_window.h"
+#include "window/window_behaviour.h"
 
 #include <commctrl.h>
 #include <exception>

@@ -1,8 +1,8 @@
-#include "save_dialog.h"
+#include "app/win32/save_dialog.h"
 
-#include "error_boxes.h"
-#include "saves.h"
-#include "unicode_text.h"
+#include "app/win32/error_boxes.h"
+#include "storage/saves.h"
+#include "text/unicode_text.h"
 
 #include <algorithm>
 #include <commdlg.h>

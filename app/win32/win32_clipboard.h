@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard.h"
+#include "extract/clipboard.h"
 
 #include <windows.h>
 

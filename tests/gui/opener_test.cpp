@@ -1,4 +1,4 @@
-#include "link_opener.h"
+#include "app/qt/open/link_opener.h"
 
 #include <QApplication>
 #include <QDir>

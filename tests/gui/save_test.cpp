@@ -1,6 +1,6 @@
-#include "application.h"
-#include "memo_box.h"
-#include "window_harness.h"
+#include "app/qt/application.h"
+#include "app/qt/memo_box.h"
+#include "tests/gui/window_harness.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Run with the system's language German: Qt's own words speak it, the program's stay as designed.
-#include "application.h"
-#include "error_boxes.h"
-#include "qt_text.h"
-#include "save_dialog.h"
-#include "window_harness.h"
+#include "app/qt/application.h"
+#include "app/qt/error_boxes.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/save_dialog.h"
+#include "tests/gui/window_harness.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

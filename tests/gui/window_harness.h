@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fake_clipboard.h"
-#include "fixed_clock.h"
-#include "linkstow_window.h"
-#include "save_dialog.h"
+#include "app/qt/linkstow_window.h"
+#include "app/qt/save_dialog.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/fixed_clock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "application.h"
-#include "design_frame.h"
-#include "memo_box.h"
-#include "window_harness.h"
+#include "app/qt/application.h"
+#include "app/qt/design_frame.h"
+#include "app/qt/memo_box.h"
+#include "tests/gui/window_harness.h"
 
 #include <QAccessible>
 #include <QGroupBox>

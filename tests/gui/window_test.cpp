@@ -1,9 +1,9 @@
-#include "application.h"
-#include "linkstow_version.h"
-#include "locale_values.h"
-#include "memo_box.h"
-#include "qt_text.h"
-#include "window_harness.h"
+#include "app/linkstow_version.h"
+#include "app/qt/application.h"
+#include "app/qt/locale_values.h"
+#include "app/qt/memo_box.h"
+#include "app/qt/qt_text.h"
+#include "tests/gui/window_harness.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "storage/clock.h"
 
 namespace linkstow {
 

@@ -3,8 +3,8 @@
 // The rules of Find URL read literally, one deletion at a time and quadratic where they are, to
 // hold the single-pass code against in property tests and fuzzing. Only for short texts.
 
-#include "character_cut.h"
-#include "name_derivation.h"
+#include "extract/name_derivation.h"
+#include "text/character_cut.h"
 
 #include <cstdint>
 #include <string>

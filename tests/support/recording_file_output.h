@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_output.h"
+#include "storage/file_output.h"
 
 #include <string>
 #include <vector>

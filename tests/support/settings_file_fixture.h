@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings_reader.h"
+#include "settings/settings_reader.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fake_clipboard.h"
-#include "fixed_clock.h"
-#include "stand_in_view.h"
-#include "window_behaviour.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/stand_in_view.h"
+#include "window/window_behaviour.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "byte_block.h"
+#include "extract/byte_block.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // The cut: text is UTF-8 on every system.
-#include "character_cut.h"
+#include "text/character_cut.h"
 
 #include <gtest/gtest.h>
 

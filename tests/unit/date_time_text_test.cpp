@@ -1,4 +1,4 @@
-#include "date_time_text.h"
+#include "storage/date_time_text.h"
 
 #include <gtest/gtest.h>
 

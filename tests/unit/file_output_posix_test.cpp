@@ -1,7 +1,7 @@
-#include "file_output_posix.h"
-#include "fixed_clock.h"
-#include "ordinary_user.h"
-#include "shortcut_file.h"
+#include "storage/file_output_posix.h"
+#include "storage/shortcut_file.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/ordinary_user.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "folder_part.h"
+#include "text/folder_part.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "folder.h"
+#include "storage/folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "fake_clipboard.h"
-#include "link_finder.h"
+#include "extract/link_finder.h"
+#include "tests/support/fake_clipboard.h"
 
 #include <gtest/gtest.h>
 

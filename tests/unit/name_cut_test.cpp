@@ -1,6 +1,6 @@
 // The name box cut: text is UTF-8 on every system.
-#include "fake_clipboard.h"
-#include "link_finder.h"
+#include "extract/link_finder.h"
+#include "tests/support/fake_clipboard.h"
 
 #include <gtest/gtest.h>
 

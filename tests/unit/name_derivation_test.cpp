@@ -1,7 +1,7 @@
-#include "fake_clipboard.h"
-#include "link_finder.h"
-#include "literal_rules.h"
-#include "name_derivation.h"
+#include "extract/link_finder.h"
+#include "extract/name_derivation.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/literal_rules.h"
 
 #include <gtest/gtest.h>
 #include <random>

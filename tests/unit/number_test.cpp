@@ -1,4 +1,4 @@
-#include "number.h"
+#include "settings/number.h"
 
 #include <gtest/gtest.h>
 

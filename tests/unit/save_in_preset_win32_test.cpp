@@ -1,4 +1,4 @@
-#include "saves.h"
+#include "storage/saves.h"
 
 #include <gtest/gtest.h>
 #include <string>

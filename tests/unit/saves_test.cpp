@@ -1,6 +1,6 @@
-#include "fixed_clock.h"
-#include "recording_file_output.h"
-#include "saves.h"
+#include "storage/saves.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/recording_file_output.h"
 
 #include <gtest/gtest.h>
 

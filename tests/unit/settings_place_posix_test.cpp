@@ -1,8 +1,8 @@
-#include "fifo_swap.h"
-#include "ordinary_user.h"
-#include "settings_file_fixture.h"
-#include "settings_place.h"
-#include "settings_place_posix.h"
+#include "settings/settings_place.h"
+#include "settings/settings_place_posix.h"
+#include "tests/support/fifo_swap.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/settings_file_fixture.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "fifo_swap.h"
-#include "ordinary_user.h"
-#include "settings_file_fixture.h"
+#include "tests/support/fifo_swap.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/settings_file_fixture.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
-#include "settings_file_fixture.h"
-#include "start_settings.h"
+#include "settings/start_settings.h"
+#include "tests/support/settings_file_fixture.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "fixed_clock.h"
-#include "recording_file_output.h"
-#include "shortcut_file.h"
+#include "storage/shortcut_file.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/recording_file_output.h"
 
 #include <gtest/gtest.h>
 #include <vector>

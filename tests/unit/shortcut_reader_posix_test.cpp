@@ -1,5 +1,5 @@
-#include "fifo_swap.h"
-#include "shortcut_reader.h"
+#include "storage/shortcut_reader.h"
+#include "tests/support/fifo_swap.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

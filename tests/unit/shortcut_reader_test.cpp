@@ -1,4 +1,4 @@
-#include "shortcut_reader.h"
+#include "storage/shortcut_reader.h"
 
 #include <filesystem>
 #include <fstream>

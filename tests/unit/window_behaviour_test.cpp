@@ -1,7 +1,7 @@
-#include "folder.h"
-#include "recording_file_output.h"
-#include "saves.h"
-#include "window_fixture.h"
+#include "storage/folder.h"
+#include "storage/saves.h"
+#include "tests/support/recording_file_output.h"
+#include "tests/support/window_fixture.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

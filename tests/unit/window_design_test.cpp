@@ -1,6 +1,6 @@
-#include "box_text.h"
-#include "character_cut.h"
-#include "design.h"
+#include "text/character_cut.h"
+#include "window/box_text.h"
+#include "window/design.h"
 
 #include <gtest/gtest.h>
 #include <set>

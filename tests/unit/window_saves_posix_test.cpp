@@ -1,5 +1,5 @@
-#include "ordinary_user.h"
-#include "window_fixture.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/window_fixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

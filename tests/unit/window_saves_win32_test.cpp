@@ -1,5 +1,5 @@
-#include "file_output_win32.h"
-#include "window_fixture.h"
+#include "storage/file_output_win32.h"
+#include "tests/support/window_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "window_harness.h"
+#include "tests/win32/window_harness.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "file_output_win32.h"
+#include "storage/file_output_win32.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "regular_file.h"
-#include "settings_place.h"
-#include "settings_reader.h"
-#include "start_settings.h"
+#include "settings/settings_place.h"
+#include "settings/settings_reader.h"
+#include "settings/start_settings.h"
+#include "text/regular_file.h"
 
 #include <filesystem>
 #include <fstream>

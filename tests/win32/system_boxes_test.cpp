@@ -1,5 +1,5 @@
-#include "error_boxes.h"
-#include "save_dialog.h"
+#include "app/win32/error_boxes.h"
+#include "app/win32/save_dialog.h"
 
 #include <dlgs.h>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "unicode_text.h"
-#include "win32_clipboard.h"
+#include "app/win32/win32_clipboard.h"
+#include "text/unicode_text.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

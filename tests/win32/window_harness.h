@@ -1,10 +1,10 @@
 #pragma once
 
-#include "error_boxes.h"
-#include "fixed_clock.h"
-#include "linkstow_window.h"
-#include "save_dialog.h"
-#include "unicode_text.h"
+#include "app/win32/error_boxes.h"
+#include "app/win32/linkstow_window.h"
+#include "app/win32/save_dialog.h"
+#include "tests/support/fixed_clock.h"
+#include "text/unicode_text.h"
 
 #include <filesystem>
 #include <fstream>

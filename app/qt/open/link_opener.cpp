@@ -1,8 +1,8 @@
-#include "link_opener.h"
+#include "app/qt/open/link_opener.h"
 
-#include "linkstow_version.h"
-#include "percent_encoding.h"
-#include "shortcut_reader.h"
+#include "app/linkstow_version.h"
+#include "storage/shortcut_reader.h"
+#include "text/percent_encoding.h"
 
 #include <QDesktopServices>
 #include <QFile>

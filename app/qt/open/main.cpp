@@ -1,7 +1,7 @@
 // linkstow-open FILE...: opens the web or mail address of each Internet Shortcut file.
-#include "application.h"
-#include "command_line.h"
-#include "link_opener.h"
+#include "app/qt/application.h"
+#include "app/qt/open/link_opener.h"
+#include "cli/command_line.h"
 
 #include <QApplication>
 #include <QTimer>

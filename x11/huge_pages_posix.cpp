@@ -1,4 +1,4 @@
-#include "huge_pages.h"
+#include "x11/huge_pages.h"
 
 #include <cstdint>
 #include <sys/mman.h>

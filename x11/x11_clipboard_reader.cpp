@@ -1,6 +1,6 @@
-#include "x11_clipboard_reader.h"
+#include "x11/x11_clipboard_reader.h"
 
-#include "huge_pages.h"
+#include "x11/huge_pages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QApplication;
 
 namespace linkstow {
 
@@ -30,11 +27,5 @@ struct CommandLine
 // standard output, a wrong command line is told with the usage on standard error. It needs no
 // display and starts nothing of Qt.
 CommandLine readCommandLine(const CommandLineHelp& help, int argc, char* argv[]);
-
-// The application object. Where Qt finds no display to show on, which it ends with an abort and
-// lines of its own, the program ends instead with the one line `<program>: <noDisplay>` on
-// standard error and exit code 1. Qt's other messages of its start are passed on once it stands.
-std::unique_ptr<QApplication> startApplication(int& argc, char* argv[], const CommandLineHelp& help,
-                                               const char* noDisplay);
 
 } // namespace linkstow
