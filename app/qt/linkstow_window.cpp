@@ -210,9 +210,11 @@ void TLinkStowF1::closeEvent(QCloseEvent* event)
 
 MemoBox* TLinkStowF1::box(Box box) const { return box == Box::MemoURL ? MemoURL : MemoFilename; }
 
-std::string TLinkStowF1::wholeText(Box which) { return box(which)->wholeText(); }
+void TLinkStowF1::showText(Box which, const std::string& text, bool readOnly) { box(which)->showText(text, readOnly); }
 
-void TLinkStowF1::setWholeText(Box which, const std::string& text) { box(which)->setWholeText(text); }
+std::string TLinkStowF1::shownText(Box which) { return box(which)->shownText(); }
+
+bool TLinkStowF1::edited(Box which) { return box(which)->edited(); }
 
 void TLinkStowF1::showFolder(const std::string& folder)
 {

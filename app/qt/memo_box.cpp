@@ -29,18 +29,14 @@ std::string lineBreakBefore(const QTextBlock& line)
 
 } // namespace
 
-MemoBox::MemoBox(std::string text, QWidget* parent)
-    : QPlainTextEdit(linesOf(text), parent)
-    , m_text(std::move(text))
+MemoBox::MemoBox(const std::string& text, QWidget* parent)
+    : QPlainTextEdit(parent)
 {
-    // Any change after setWholeText, by the person or otherwise, makes the shown text the box's text.
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_text.forget(); });
+    showText(text, false);
 }
 
-std::string MemoBox::wholeText() const
+std::string MemoBox::shownText() const
 {
-    if (m_text.keeps())
-        return m_text.kept();
     // The block texts, unlike toPlainText(), keep non-breaking spaces and line separators as they are.
     std::string text;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -50,6 +46,8 @@ std::string MemoBox::wholeText() const
     }
     return text;
 }
+
+bool MemoBox::edited() const { return document()->isModified(); }
 
 // Shift+Enter would put U+2028 into the block, which a given text may hold too: a typed line
 // break is always a new block, as Enter makes it.
@@ -63,13 +61,13 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void MemoBox::setWholeText(std::string text)
+void MemoBox::showText(const std::string& text, bool readOnly)
 {
-    const QString lines = linesOf(BoxText::shownPart(text));
+    const QString lines = linesOf(text);
     setPlainText(lines);
     markKeptNewLines(lines);
-    m_text.keep(std::move(text));
-    setReadOnly(m_text.holdsMoreThanShown());
+    setReadOnly(readOnly);
+    document()->setModified(false);
 }
 
 // A line that follows one of the characters QTextDocument turns into a new line remembers it,

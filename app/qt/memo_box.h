@@ -1,34 +1,30 @@
 #pragma once
 
-#include "window/box_text.h"
-
 #include <QPlainTextEdit>
 #include <string>
 
 namespace linkstow {
 
-// A multi-line text box whose whole text is its lines joined by CR LF (or by the character that
-// began a line of a text it was given, such as U+2029). It follows BoxText's rule:
-// until the person edits it, its whole text is the bytes it was given (bytes that are not UTF-8
-// show as U+FFFD), and a text too long to lay out shows only its beginning, read-only.
+// A multi-line text box whose text is its lines joined by CR LF (or by the character that began a
+// line of a text it was given, such as U+2029). Bytes that are not UTF-8 show as U+FFFD.
 class MemoBox final : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    MemoBox(std::string text, QWidget* parent);
+    MemoBox(const std::string& text, QWidget* parent);
 
-    std::string wholeText() const;
-    void setWholeText(std::string text);
-    bool holdsMoreThanShown() const { return m_text.holdsMoreThanShown(); }
+    // The box shows the text, read-only or not, as not edited.
+    void showText(const std::string& text, bool readOnly);
+    std::string shownText() const;
+    // Whether its text changed since showText, by the person or otherwise.
+    bool edited() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void markKeptNewLines(const QString& lines);
-
-    BoxText m_text;
 };
 
 } // namespace linkstow
