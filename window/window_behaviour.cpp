@@ -95,6 +95,14 @@ void WindowBehaviour::setWholeText(Box box, std::string text)
     m_view.showText(box, BoxText::shownPart(kept.kept()), kept.holdsMoreThanShown());
 }
 
+bool WindowBehaviour::takesInsertedText(Box box, std::string text)
+{
+    if (text.size() <= BoxText::kShownLimit)
+        return false;
+    setWholeText(box, std::move(text));
+    return true;
+}
+
 void WindowBehaviour::FormActivate()
 {
     if (m_activated)

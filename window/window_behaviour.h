@@ -46,6 +46,9 @@ public:
     std::string wholeText(Box box);
     // The box shows BoxText::shownPart(text), read-only while that is less than the text.
     void setWholeText(Box box, std::string text);
+    // What a paste or a drop would make of a box's text: one too long to show becomes its whole
+    // text, as setWholeText, and true comes back; a shorter one the box inserts itself.
+    bool takesInsertedText(Box box, std::string text);
 
     // The activation step; it runs the first time the window takes the focus and never again.
     void FormActivate();

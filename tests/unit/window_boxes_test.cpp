@@ -94,6 +94,18 @@ TEST_F(WindowBoxes, AShorterTextMakesAReadOnlyBoxEditableAgain)
     EXPECT_EQ(w.wholeText(Box::MemoURL), "short");
 }
 
+// A paste or drop the box would insert itself, unless the result is too long to show.
+TEST_F(WindowBoxes, APasteTooLongToShowBecomesTheBoxsWholeText)
+{
+    WindowBehaviour& w = window();
+    EXPECT_FALSE(w.takesInsertedText(Box::MemoURL, kLimit));
+    EXPECT_EQ(m_view.urlBox, "MemoURL") << "left to the box";
+    EXPECT_TRUE(w.takesInsertedText(Box::MemoURL, kLimit + "\xE9"));
+    EXPECT_EQ(m_view.urlBox, kLimit + kEllipsis);
+    EXPECT_TRUE(m_view.urlReadOnly);
+    EXPECT_EQ(w.wholeText(Box::MemoURL), kLimit + "\xE9") << "every byte kept";
+}
+
 // Find URL fills the boxes through the rule, and the saves take the whole texts.
 TEST_F(WindowBoxes, AHugeAddressFoundIsShownCutAndSavedWhole)
 {
