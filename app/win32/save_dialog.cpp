@@ -2,7 +2,6 @@
 
 #include "app/win32/error_boxes.h"
 #include "storage/file_output_win32.h"
-#include "storage/saves.h"
 #include "text/unicode_text.h"
 
 #include <algorithm>
@@ -170,10 +169,6 @@ UINT_PTR CALLBACK saveInHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
 
 bool explorerStyleAvailable() { return LOBYTE(LOWORD(GetVersion())) >= 4; }
 
-// A folder that leaves no room for a name beside it is no use to open in, and Wine's dialogs
-// fault in one of 258 units or more: the system then chooses where the dialog opens.
-bool roomForAName(const std::string& folder) { return !saveInPresetName("", folder).empty(); }
-
 // ---- The common item dialog
 
 struct ComReleaser
@@ -324,7 +319,7 @@ bool configure(IFileSaveDialog& dialog, const std::string& presetName, const std
         || FAILED(dialog.SetFileName(unicode::toUtf16<wchar_t>(presetName).c_str())))
         return false;
     IShellItem* raw = nullptr;
-    if (roomForAName(initialFolder) && !initialFolder.empty()
+    if (!initialFolder.empty()
         && SUCCEEDED(SHCreateItemFromParsingName(unicode::toUtf16<wchar_t>(initialFolder).c_str(), nullptr,
                                                  IID_IShellItem, reinterpret_cast<void**>(&raw)))) {
         const ComPointer<IShellItem> folder(raw);
@@ -368,7 +363,7 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     // The preset is cut to fit the system's path limit before it comes here; the buffer is larger.
     call.name = unicode::toUtf16<wchar_t>(presetName).substr(0, kSaveInNameBufferUnits - 1);
     call.name.resize(kSaveInNameBufferUnits, L'\0');
-    call.initialFolder = roomForAName(initialFolder) ? unicode::toUtf16<wchar_t>(initialFolder) : std::wstring();
+    call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
     call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
     call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 
