@@ -28,6 +28,8 @@ WindowSeams withSystemSeams(WindowSeams seams)
         seams.makeFile = makeFileOutput;
     if (!seams.settingsFile)
         seams.settingsFile = settingsFileOfThisProgram;
+    if (!seams.homeFolder)
+        seams.homeFolder = homeFolderOfThisUser;
     return seams;
 }
 
@@ -80,7 +82,7 @@ void WindowBehaviour::FormActivate()
 void WindowBehaviour::activate()
 {
     const StartSettings settings = readStartSettings(SettingsReader(m_seams.settingsFile()));
-    m_currentFolder = normalizeFolder(settings.defaultFolder);
+    m_currentFolder = normalizeFolder(expandHomeFolder(settings.defaultFolder, m_seams.homeFolder()));
     m_nameLengthLimit = settings.nameLengthLimit;
     m_view.setWholeText(Box::MemoFilename, std::string());
     m_view.setWholeText(Box::MemoURL, std::string());
