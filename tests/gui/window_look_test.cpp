@@ -75,11 +75,12 @@ private slots:
     {
         SettingsBesideProgram noSettings;
         ShownWindow shown;
-        for (QWidget* box : { static_cast<QWidget*>(shown.window->MemoURL),
-                              static_cast<QWidget*>(shown.window->MemoFilename) }) {
+        for (QWidget* box :
+             { static_cast<QWidget*>(shown.window->MemoURL), static_cast<QWidget*>(shown.window->MemoFilename) }) {
             const QStringList missing = sidesWithoutEdge(box);
-            QVERIFY2(missing.isEmpty(), qPrintable(box->objectName() + QStringLiteral(" lacks its edge: ")
-                                                   + missing.join(QStringLiteral(", "))));
+            QVERIFY2(missing.isEmpty(),
+                     qPrintable(box->objectName() + QStringLiteral(" lacks its edge: ")
+                                + missing.join(QStringLiteral(", "))));
         }
     }
 
