@@ -11,9 +11,10 @@
 
 namespace linkstow {
 
-// What the window reaches the world through, given the same way by every shell. An empty seam is
-// filled with the system's: the wall clock, the platform's file output, the settings file of
-// this program and the user's home folder; the clipboard and the locale values are the shell's own and must be given.
+// What the window reaches the world through. An empty seam is filled by the behaviour: the
+// clipboard and the locale values with the shell's own (ShellSeams), the clock, the file output,
+// the settings file's place and the home folder with the system's: the wall clock, the
+// platform's file output, the settings file of this program and the user's home folder.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -26,6 +27,14 @@ struct WindowSeams
     std::function<std::string()> settingsFile;
     // The user's home folder, which a DefaultFolder of "~" names on Linux.
     std::function<std::string()> homeFolder;
+};
+
+// What only a shell has: its clipboard, made only where the given seams hold none, and its way of
+// reading the system's locale values.
+struct ShellSeams
+{
+    std::function<std::unique_ptr<Clipboard>()> makeClipboard;
+    std::function<LocaleValues()> localeValues;
 };
 
 } // namespace linkstow
