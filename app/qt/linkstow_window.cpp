@@ -40,9 +40,9 @@ ShellSeams qtSeams()
     return { [] { return std::make_unique<QtClipboard>(); }, [] { return localeValuesOf(QLocale::system()); } };
 }
 
-MemoBox* makeBox(QWidget* parent, const ControlDesign& design)
+MemoBox* makeBox(QWidget* parent, const ControlDesign& design, QtClipboard& systemText)
 {
-    auto* box = new MemoBox(std::string(design.text), parent);
+    auto* box = new MemoBox(std::string(design.text), systemText, parent);
     if (const std::optional<Control> frame = design::frameAround(design.control))
         box->setAccessibleName(accessibleNameOf(design::designOf(*frame).text));
     box->setTabChangesFocus(true);
@@ -100,7 +100,8 @@ void placeOnScreen(QWidget& window)
 } // namespace
 
 TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog)
-    : m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
+    : m_boxesText(std::make_unique<QtClipboard>())
+    , m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
     , m_behaviour(*this, std::move(seams), qtSeams())
     , m_scale(design::scaleForTextHeight(fontMetrics().height()))
 {
@@ -124,7 +125,7 @@ QWidget* TLinkStowF1::makeControl(const ControlDesign& design, QWidget* parent)
     case design::ControlKind::Frame:
         return makeFrame(parent, design);
     case design::ControlKind::TextBox:
-        return makeBox(parent, design);
+        return makeBox(parent, design, *m_boxesText);
     case design::ControlKind::Label:
         return makeLabel(parent, design);
     case design::ControlKind::Button:
