@@ -11,7 +11,8 @@ namespace linkstow {
 class QtClipboard;
 
 // A multi-line text box whose text is its lines joined by CR LF (or by the character that began a
-// line of a text it was given, such as U+2029). Bytes that are not UTF-8 show as U+FFFD.
+// line of a text it was given, such as U+2029). Bytes that are not UTF-8 show as U+FFFD. It draws
+// its own edge, one pixel wide on every side, whatever the style and the screen's scale.
 //
 // Pastes (the paste keys, a middle-click, the context menu) and drops take their text from the
 // system through the QtClipboard given, never through Qt's own reading. The box inserts the text
@@ -32,6 +33,7 @@ public:
     void takeInsertsWith(std::function<bool(std::string)> take) { m_takeInserted = std::move(take); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,6 +43,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void paintEdge();
     void markKeptNewLines(const QString& lines);
     bool pastesSelection() const;
     void pasteFrom(QClipboard::Mode mode);
