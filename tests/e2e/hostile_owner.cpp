@@ -109,8 +109,11 @@ public:
         m_utf8 = internAtom(m_connection, "UTF8_STRING");
         m_incr = internAtom(m_connection, "INCR");
         claim();
-        if (m_mode == "gone")
-            return std::puts("ready") < 0 ? 1 : 0;
+        if (m_mode == "gone") {
+            xcb_disconnect(m_connection);
+            std::puts("ready");
+            return 0;
+        }
         if (m_drop.window != XCB_NONE && !dragIn())
             return 1;
         std::puts("ready");
@@ -216,8 +219,10 @@ private:
             const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
             std::printf("%s %lld\n", request.target == m_targets ? "TARGETS" : "other", nowMs());
             std::fflush(stdout);
-            if (m_mode == "die-at-targets" && request.target == m_targets)
-                std::exit(0);
+            if (m_mode == "die-at-targets" && request.target == m_targets) {
+                m_lost = true;
+                break;
+            }
             if (m_mode == "silent")
                 break;
             m_pending.push_back({ Clock::now() + (m_mode == "slow-answer" ? kSlow : Clock::duration {}), request });
