@@ -10,7 +10,7 @@
 //   refuse-targets refuses the request for its targets
 //   empty-targets  offers an empty list of targets
 //   die-at-targets ends at the first request for its targets, answering nothing
-//   gone           takes the selection and ends at once, so that no one owns it
+//   gone           takes the selection, gives it up and ends, so that no one owns it
 //   wrong-type     gives TEXT as a list of atoms (ATOM, format 32) when asked for UTF8_STRING
 //   wrong-format   gives TEXT as UTF8_STRING in format 16
 //   retake         answers correctly, then takes the selection again once, with a newer time
@@ -110,6 +110,7 @@ public:
         m_incr = internAtom(m_connection, "INCR");
         claim();
         if (m_mode == "gone") {
+            setOwner(XCB_NONE);
             xcb_disconnect(m_connection);
             std::puts("ready");
             return 0;
@@ -133,11 +134,14 @@ public:
     }
 
 private:
-    void claim()
+    // Done once the server has taken it, so that "ready" never comes before the new owner.
+    void setOwner(xcb_window_t owner)
     {
-        xcb_set_selection_owner(m_connection, m_window, m_selection, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        xcb_set_selection_owner(m_connection, owner, m_selection, XCB_CURRENT_TIME);
+        std::free(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     }
+    void claim() { setOwner(m_window); }
 
     void sendXdnd(std::string_view message, const std::array<uint32_t, 5>& data)
     {
