@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,17 @@ public:
         if (whileShown)
             whileShown();
     }
-    void showPlatformError(HWND, const std::string& text) override { shown.push_back(text); }
+    void showPlatformError(HWND, const std::string& text) override
+    {
+        if (failingPlatformBoxes > 0) {
+            --failingPlatformBoxes;
+            throw std::runtime_error("Cannot show the error box");
+        }
+        shown.push_back(text);
+    }
 
     std::vector<std::string> shown;
+    int failingPlatformBoxes = 0; // the next ones of these fail without showing
     std::function<void()> whileShown; // what the test looks at while a box would be up
 };
 

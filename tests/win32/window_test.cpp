@@ -631,6 +631,19 @@ TEST(Win32Window, AnErrorThatAHandlerRaisesIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(harness.isChecked(design::MenuItem::Before));
 }
 
+// An error that escapes the behaviour's guard (here its own error box fails) reaches the window
+// procedure, which shows the platform error box in its turn.
+TEST(Win32Window, AnErrorThatEscapesAMessageIsShownAndTheProgramGoesOn)
+{
+    WindowHarness harness(std::nullopt, std::make_unique<ThrowingClipboard>());
+    harness.boxes->failingPlatformBoxes = 1;
+    harness.press(harness.window->ButtonParse);
+    EXPECT_EQ(harness.boxes->shown, std::vector<std::string> { "Cannot show the error box." });
+    EXPECT_TRUE(harness.pump());
+    harness.chooseMenuItem(design::MenuItem::Before);
+    EXPECT_TRUE(harness.isChecked(design::MenuItem::Before));
+}
+
 // A multi-line edit control lays out a long text in quadratic time: a text too long to show
 // shows its beginning, and the saves still take the whole text.
 TEST(Win32Window, AHugeTextShowsItsBeginningAndIsSavedWhole)
