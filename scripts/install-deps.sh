@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libxcb1-dev xvfb xauth xdotool xclip x11-utils fonts-dejavu-core librsvg2-bin
     desktop-file-utils appstream appstream-util dpkg-dev file qt6-wayland weston
-    lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info
+    lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info strace
 )
 
 exec "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -58,7 +58,8 @@ private:
     void saveQuick();
     void saveInChosenFolder();
     void checkNameSide(design::MenuItem side);
-    template<typename Save> auto withNewFile(Save save);
+    void setAsideReplacedLink(const std::string& path, const std::string& url);
+    template<typename Save> auto withNewFile(const std::string& path, Save save);
     template<typename Handler> void guarded(Handler handler);
 
     WindowView& m_view;

@@ -13,7 +13,8 @@ namespace linkstow {
 
 // What the window reaches the world through, given the same way by every shell. An empty seam is
 // filled with the system's: the wall clock, the platform's file output and the settings file of
-// this program; the clipboard and the locale values are the shell's own and must be given.
+// this program; the clipboard and the locale values are the shell's own and must be given. A
+// window without a trash replaces a link as a save without one does.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -24,6 +25,9 @@ struct WindowSeams
     std::function<std::unique_ptr<FileOutput>()> makeFile;
     // The full path of the settings file that the activation step reads.
     std::function<std::string()> settingsFile;
+    // Moves the file at the path into the desktop's trash, from where the person can restore it.
+    // False, with the system's words for why in `reason`, when the trash cannot take it.
+    std::function<bool(const std::string& path, std::string& reason)> moveToTrash;
 };
 
 } // namespace linkstow

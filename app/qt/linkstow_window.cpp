@@ -8,6 +8,7 @@
 #include "app/qt/qt_clipboard.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/save_dialog.h"
+#include "app/qt/trash.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +38,8 @@ WindowSeams withQtSeams(WindowSeams seams)
         seams.clipboard = std::make_unique<QtClipboard>();
     if (!seams.localeValues)
         seams.localeValues = [] { return localeValuesOf(QLocale::system()); };
+    if (!seams.moveToTrash)
+        seams.moveToTrash = moveToTrash;
     return seams;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/win32/locale_values_win32.h"
 #include "app/win32/save_dialog.h"
+#include "app/win32/trash_win32.h"
 #include "app/win32/win32_clipboard.h"
 #include "text/unicode_text.h"
 
@@ -117,6 +118,8 @@ WindowSeams withWin32Seams(WindowSeams seams, HWND owner)
         seams.clipboard = std::make_unique<Win32Clipboard>(owner);
     if (!seams.localeValues)
         seams.localeValues = systemLocaleValues;
+    if (!seams.moveToTrash)
+        seams.moveToTrash = moveToRecycleBin;
     return seams;
 }
 
