@@ -141,7 +141,7 @@ void WindowBehaviour::findURL()
 template<typename Save> auto WindowBehaviour::withNewFile(const std::string& path, Save save)
 {
     const std::unique_ptr<FileOutput> file = m_seams.makeFile();
-    const auto saved = save(SaveTools { *m_seams.clock, m_localeValues, *file });
+    auto saved = save(SaveTools { *m_seams.clock, m_localeValues, *file });
     if (!succeeded(saved))
         reportFailedSave(path, *file);
     return saved;
