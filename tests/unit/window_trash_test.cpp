@@ -181,13 +181,14 @@ TEST_F(QuickSaveOverALink, AFailedSaveTellsItsReasonAndFullPathOnStandardError)
     const std::string path = quickSavePath(folder(), m_view.nameBox);
     std::unique_ptr<FileOutput> probe = makeFileOutput();
     ASSERT_FALSE(probe->create(path));
-    EXPECT_EQ(standardError(), "LinkStow: file not saved: " + path + ": " + probe->failureReason() + "\n");
+    EXPECT_EQ(standardError(), "LinkStow: file not saved: " + fullPath(path) + ": " + probe->failureReason() + "\n");
     EXPECT_FALSE(probe->failureReason().empty());
 
     m_view.dialogAnswer = folder() + "/missing/y.url";
     w.ButtonSaveInClick();
     EXPECT_EQ(m_view.boxes, (std::vector<std::string> { "save error", "save error" }));
-    EXPECT_NE(standardError().find("LinkStow: file not saved: " + *m_view.dialogAnswer + ": "), std::string::npos);
+    EXPECT_NE(standardError().find("LinkStow: file not saved: " + fullPath(*m_view.dialogAnswer) + ": "),
+              std::string::npos);
 }
 
 } // namespace
