@@ -11,10 +11,11 @@
 
 namespace linkstow {
 
-// What the window reaches the world through, given the same way by every shell. An empty seam is
-// filled with the system's: the wall clock, the platform's file output and the settings file of
-// this program; the clipboard and the locale values are the shell's own and must be given. A
-// window without a trash replaces a link as a save without one does.
+// What the window reaches the world through. An empty seam is filled by the behaviour: the
+// clipboard, the locale values and the trash with the shell's own (ShellSeams), the clock, the
+// file output and the settings file's place with the system's: the wall clock, the platform's
+// file output and the settings file of this program. A window without a trash replaces a link as
+// a save without one does.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -27,6 +28,16 @@ struct WindowSeams
     std::function<std::string()> settingsFile;
     // Moves the file at the path into the desktop's trash, from where the person can restore it.
     // False, with the system's words for why in `reason`, when the trash cannot take it.
+    std::function<bool(const std::string& path, std::string& reason)> moveToTrash;
+};
+
+// What only a shell has: its clipboard, made only where the given seams hold none, and its way of
+// reading the system's locale values.
+struct ShellSeams
+{
+    std::function<std::unique_ptr<Clipboard>()> makeClipboard;
+    std::function<LocaleValues()> localeValues;
+    // The desktop's trash, as WindowSeams::moveToTrash.
     std::function<bool(const std::string& path, std::string& reason)> moveToTrash;
 };
 
