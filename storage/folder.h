@@ -23,4 +23,15 @@ std::string quickSavePath(const std::string& folder, const std::string& name);
 // with a byte below 32.
 bool isAllowedTypedName(const std::string& name);
 
+// False for a name that quickSavePath would lead out of its folder: one that holds the system's
+// separator (on Windows '\\' or '/', or a ':' of a drive or a stream).
+bool isNameWithinFolder(const std::string& name);
+
+// True when anything at all stands at the path: a file, a folder, a link to nowhere. False also
+// where the system cannot tell, so that a write there fails with the system's reason.
+bool somethingStandsAt(const std::string& path);
+
+// The system's words for the last failure of a file call on this thread.
+std::string lastFileError();
+
 } // namespace linkstow

@@ -1,5 +1,9 @@
 #include "storage/folder.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <system_error>
+
 namespace linkstow {
 
 std::string normalizeFolder(std::string text)
@@ -12,5 +16,19 @@ std::string normalizeFolder(std::string text)
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
 bool isAllowedTypedName(const std::string&) { return true; }
+
+bool isNameWithinFolder(const std::string& name) { return name.find('/') == std::string::npos; }
+
+bool somethingStandsAt(const std::string& path)
+{
+    struct stat status
+    {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::string lastFileError()
+{
+    return errno == 0 ? "the file could not be written" : std::error_code(errno, std::generic_category()).message();
+}
 
 } // namespace linkstow
