@@ -16,6 +16,31 @@ struct NameMarks
     bool skipHtml = true;
 };
 
+// The side that the marks name, as one choice of three: the Select menu's name side.
+enum class NameSide
+{
+    Automatic,
+    Before,
+    After
+};
+
+// Before wins over automatic, as the derivation reads them: marks with both set take the text
+// before the URL. Neither set is After.
+constexpr NameSide nameSide(const NameMarks& marks)
+{
+    if (marks.before)
+        return NameSide::Before;
+    return marks.automatic ? NameSide::Automatic : NameSide::After;
+}
+
+// The marks with the side set, both of its fields at once; Skip HTML stays as it was.
+constexpr NameMarks withSide(NameMarks marks, NameSide side)
+{
+    marks.before = side == NameSide::Before;
+    marks.automatic = side == NameSide::Automatic;
+    return marks;
+}
+
 // The name proposed for the URL at [start, end] (1-based, inclusive) of the text, whose control
 // bytes count as blanks. A limit above 0 is the most bytes the name keeps; 0 and below mean no limit.
 std::string deriveName(std::string_view text, int32_t start, int32_t end, const NameMarks& marks,

@@ -49,24 +49,13 @@ public:
     QAction* N1 = nullptr;
     QAction* SkipHTML = nullptr;
 
-    const WindowBehaviour& behaviour() const { return m_behaviour; }
+    WindowBehaviour& behaviour() { return m_behaviour; }
     int32_t nameLengthLimit() const { return m_behaviour.nameLengthLimit(); }
     const std::string& currentFolder() const { return m_behaviour.currentFolder(); }
     // The widget built from a row of the design's table.
     QWidget* control(design::Control control) const { return m_controls.at(static_cast<size_t>(control)); }
     QAction* menuItem(design::MenuItem item) const { return m_menuItems.at(static_cast<size_t>(item)); }
     design::Scale scale() const { return m_scale; }
-
-    void ButtonParseClick() { m_behaviour.ButtonParseClick(); }
-    void ButtonSaveInClick() { m_behaviour.ButtonSaveInClick(); }
-    void ButtonSaveClick() { m_behaviour.ButtonSaveClick(); }
-    void FormActivate() { m_behaviour.FormActivate(); }
-    void FormClose() { m_behaviour.FormClose(); }
-    void ButtonExitClick() { m_behaviour.ButtonExitClick(); }
-    void BeforeClick() { m_behaviour.BeforeClick(); }
-    void AfterClick() { m_behaviour.AfterClick(); }
-    void AutomaticClick() { m_behaviour.AutomaticClick(); }
-    void SkipHTMLClick() { m_behaviour.SkipHTMLClick(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -76,7 +65,7 @@ private:
     std::string wholeText(Box box) override;
     void setWholeText(Box box, const std::string& text) override;
     void showFolder(const std::string& folder) override;
-    void showMarks(const WindowMarks& marks) override;
+    void showMarks(const NameMarks& marks) override;
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
     void showSaveError() override;
     void showPlatformError(const std::string& text) override;
