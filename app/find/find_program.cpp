@@ -261,6 +261,7 @@ int saveLinks(LinkWalk& walk, const FindOptions& options)
 int runFind(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
+    argv.reserve(arguments.size());
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     const CommandLine commandLine = readCommandLine(kHelp, static_cast<int>(argv.size()), argv.data());

@@ -50,13 +50,13 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 command_line_rows=(
     'linkstow;0;Usage: linkstow [--help | --version];0;--help'
     "linkstow;0;linkstow $version;0;--version"
-    'linkstow;2;-;7;--verbose'
-    'linkstow;2;-;7;some.url'
+    'linkstow;2;-;1;--verbose'
+    'linkstow;2;-;1;some.url'
     'linkstow;1;-;1;'
     'linkstow-open;0;Usage: linkstow-open FILE...;0;--help'
     "linkstow-open;0;linkstow-open $version;0;--version"
     'linkstow-open;1;-;1;-- --version'
-    'linkstow-open;2;-;7;--verbose some.url'
+    'linkstow-open;2;-;1;--verbose some.url'
     'linkstow-open;2;-;6;'
     'linkstow-open;1;-;1;some.url'
     'linkstow-find;0;Usage: linkstow-find [OPTION]... [FILE];0;--help'
