@@ -20,7 +20,7 @@ bool writeTo(DWORD stream, std::FILE* file, std::string_view bytes)
     DWORD mode = 0;
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &mode))
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fflush(file);
+    static_cast<void>(std::fflush(file));
     const std::wstring wide = unicode::toUtf16<wchar_t>(bytes);
     for (size_t at = 0; at < wide.size();) {
         DWORD written = 0;
@@ -48,6 +48,7 @@ std::vector<std::string> programArguments(int argc, char* argv[])
     if (!wide)
         return { argv, argv + argc };
     std::vector<std::string> arguments;
+    arguments.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         arguments.push_back(unicode::toUtf8(std::wstring_view(wide.get()[i])));
     return arguments;

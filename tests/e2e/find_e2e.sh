@@ -162,7 +162,7 @@ fi
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
 if start_virtual_display "$work"; then
     xvfb_pid=$virtual_display_pid
-    printf 'Copied http://clip.example/a and http://clip.example/b end' | xclip -selection clipboard -i 2>/dev/null &
+    printf 'Copied http://clip.example/a and http://clip.example/b end' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
     owner_pid=$!
     sleep 0.5
     out=$("$find" --clipboard; echo "exit $?")

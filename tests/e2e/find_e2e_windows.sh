@@ -14,7 +14,13 @@ wine_env "$(readlink -f "$2")"
 
 work=$(mktemp -d)
 failures=0
-trap 'rm -rf "$work"' EXIT
+owner_pid=
+cleanup() {
+    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
@@ -25,7 +31,7 @@ find_exe() { wine "$work/bin/linkstow-find.exe" "$@" 2>"$work/err"; }
 tab=$'\t'
 
 # Into a file: the bytes as found, the settings file's length, a name outside ASCII.
-printf 'Caf\xc3\xa9 na\xc3\xafve title http://a.example/\xc3\xa9 next http://b.example/ end' >"$work/caf\xc3\xa9.txt"
+printf 'Caf\xc3\xa9 na\xc3\xafve title http://a.example/\xc3\xa9 next http://b.example/ end' >"$work/caf"$'\xc3\xa9'".txt"
 find_exe "$(windows_path "$work/caf"$'\xc3\xa9'".txt")" >"$work/out"
 status=$?
 want="http://a.example/"$'\xc3\xa9'"${tab}next httpbex"$'\n'"http://b.example/${tab}next"$'\n'
@@ -56,12 +62,24 @@ status=$?
     fail "batch save: exit $status, $(cat "$work/out") $(ls "$work/links")"
 
 # The clipboard: the Unicode text that xclip offers from X; Wine may sleep through the first
-# request, so a run that does not end in time is made again on a freshly offered clipboard.
+# request, so a run that does not end in time is made again on a freshly offered clipboard. The
+# program never writes the clipboard, so xclip stays its owner: it runs in the foreground of a
+# job of this script's own (-quiet) and ends with it.
+offer_owned_clipboard() {
+    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null && wait "$owner_pid" 2>/dev/null
+    printf '%s' "$1" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+    owner_pid=$!
+    for _ in $(seq 100); do
+        [ "$(clipboard_text)" = "$1" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
 text='Copied http://clip.example/a and '$'\xc3\xa9'' http://clip.example/b end'
 want="http://clip.example/a${tab}and "$'\xc3\xa9'" httpc"$'\n'"http://clip.example/b${tab}and "$'\xc3\xa9'$'\n'
 got=
 for _ in 1 2 3; do
-    offer_clipboard "$text" || break
+    offer_owned_clipboard "$text" || break
     got=$(timeout 20 wine "$work/bin/linkstow-find.exe" --clipboard 2>/dev/null; printf x)
     [ "$got" = "${want}x" ] && break
 done

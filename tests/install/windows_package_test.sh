@@ -44,12 +44,13 @@ done
 echo "imports: $(echo $dlls)"
 # The console program needs no DLL of the compiler either, and is one: it runs in its console.
 find_exe="$work/unpacked/$folder/linkstow-find.exe"
-for dll in $("$objdump" -p "$find_exe" | awk '/DLL Name:/ { print $3 }'); do
+headers=$("$objdump" -p "$find_exe")
+for dll in $(awk '/DLL Name:/ { print $3 }' <<<"$headers"); do
     case ${dll,,} in
     lib*) fail "linkstow-find.exe needs $dll from the compiler" ;;
     esac
 done
-"$objdump" -p "$find_exe" | grep -q '^Subsystem.*(Windows CUI)' || fail "linkstow-find.exe is no console program"
+grep -q '^Subsystem.*(Windows CUI)' <<<"$headers" || fail "linkstow-find.exe is no console program"
 
 if start_windows_program "$work/unpacked/$folder/linkstow.exe" "$work/program.log"; then
     xdotool windowactivate --sync "$window" key alt+F4
