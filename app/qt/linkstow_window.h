@@ -19,6 +19,7 @@ class QPushButton;
 namespace linkstow {
 
 class MemoBox;
+class QtClipboard;
 
 // The program's only window, drawn with Qt widgets from the design's tables. What it does is
 // WindowBehaviour's; the window shows the boxes, the folder and the marks that it is given.
@@ -77,11 +78,14 @@ private:
     void wireEvents();
     MemoBox* box(Box box) const;
 
+    // Where the boxes' pastes and drops read from: always the system's, whatever Find URL reads.
+    std::unique_ptr<QtClipboard> m_boxesText;
     std::unique_ptr<SaveDialog> m_saveDialog;
     WindowBehaviour m_behaviour;
     design::Scale m_scale;
     std::array<QWidget*, design::kControls.size()> m_controls {};
     std::array<QAction*, design::kMenuItems.size()> m_menuItems {};
+    int m_placements = 0;
 };
 
 } // namespace linkstow
