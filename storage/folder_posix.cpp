@@ -1,9 +1,11 @@
 #include "storage/folder.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace linkstow {
 
@@ -44,6 +46,17 @@ bool somethingStandsAt(const std::string& path)
 std::string lastFileError()
 {
     return errno == 0 ? "the file could not be written" : std::error_code(errno, std::generic_category()).message();
+}
+
+std::string fullPath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr)
+        return path;
+    folder.resize(folder.find('\0'));
+    return folder == "/" ? folder + path : folder + '/' + path;
 }
 
 } // namespace linkstow

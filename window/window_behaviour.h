@@ -73,7 +73,8 @@ private:
     void saveQuick();
     void saveInChosenFolder();
     void checkNameSide(NameSide side);
-    template<typename Save> auto withNewFile(Save save);
+    void setAsideReplacedLink(const std::string& path, const std::string& url);
+    template<typename Save> auto withNewFile(const std::string& path, Save save);
     template<typename Handler> void guarded(Handler handler);
     BoxText& boxText(Box box) { return m_boxTexts.at(static_cast<size_t>(box)); }
 

@@ -2,6 +2,7 @@
 
 #include "app/win32/locale_values_win32.h"
 #include "app/win32/save_dialog.h"
+#include "app/win32/trash_win32.h"
 #include "app/win32/win32_clipboard.h"
 #include "text/unicode_text.h"
 
@@ -19,7 +20,7 @@ std::wstring wide(std::string_view text) { return unicode::toUtf16<wchar_t>(text
 
 ShellSeams win32Seams(HWND owner)
 {
-    return { [owner] { return std::make_unique<Win32Clipboard>(owner); }, systemLocaleValues };
+    return { [owner] { return std::make_unique<Win32Clipboard>(owner); }, systemLocaleValues, moveToRecycleBin };
 }
 
 } // namespace

@@ -33,7 +33,12 @@ public:
     }
     bool create(const std::string& path) override { return m_file.create(path); }
     bool write(std::string_view bytes) override { return m_file.write(bytes); }
-    bool close() override { return m_file.close(); }
+    bool close() override
+    {
+        runBeforePlacing();
+        return m_file.close();
+    }
+    std::string failureReason() const override { return m_file.failureReason(); }
 
 private:
     RecordingFileOutput m_file;
