@@ -1,7 +1,7 @@
 # The programs and what the desktop needs to show and start them, in the usual places.
 include(GNUInstallDirs)
 
-install(TARGETS linkstow linkstow-open RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS linkstow linkstow-open linkstow-find RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/org.linkstow.LinkStow.desktop data/org.linkstow.LinkStow.Open.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/org.linkstow.LinkStow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -10,7 +10,7 @@ install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # Manual pages and the changelog are installed compressed, as Debian has them.
 find_program(LINKSTOW_GZIP gzip REQUIRED)
 set(linkstow_compressed)
-foreach(source docs/man/linkstow.1 docs/man/linkstow-open.1 data/changelog)
+foreach(source docs/man/linkstow.1 docs/man/linkstow-open.1 docs/man/linkstow-find.1 data/changelog)
     get_filename_component(name ${source} NAME)
     set(target ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz)
     add_custom_command(OUTPUT ${target}
@@ -21,6 +21,7 @@ foreach(source docs/man/linkstow.1 docs/man/linkstow-open.1 data/changelog)
 endforeach()
 add_custom_target(linkstow_compressed_docs ALL DEPENDS ${linkstow_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/linkstow.1.gz ${CMAKE_CURRENT_BINARY_DIR}/compressed/linkstow-open.1.gz
+              ${CMAKE_CURRENT_BINARY_DIR}/compressed/linkstow-find.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz data/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/linkstow)

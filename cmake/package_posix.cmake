@@ -19,7 +19,9 @@ and leaves the rest on the clipboard for the next press. Quick Save and
 Save In write the address as an Internet Shortcut (.url) file.
 .
 linkstow-open opens the web or mail address of a saved shortcut in the
-desktop's browser, and refuses any other kind of address.")
+desktop's browser, and refuses any other kind of address. linkstow-find
+lists or saves every address of a text at once, named as Find URL names
+them, for scripts and batches.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

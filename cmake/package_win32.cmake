@@ -1,6 +1,6 @@
-# The ZIP for Windows users: cpack -G ZIP in the build folder. The program, a short read-me and a
-# sample settings file, all in one folder that runs where it is unpacked.
-install(TARGETS linkstow RUNTIME DESTINATION .)
+# The ZIP for Windows users: cpack -G ZIP in the build folder. The program, its console program
+# linkstow-find, a short read-me and a sample settings file, all in one folder that runs where it is unpacked.
+install(TARGETS linkstow linkstow-find RUNTIME DESTINATION .)
 install(FILES docs/windows-readme.txt DESTINATION . RENAME readme.txt)
 install(FILES data/windows/linkstow.ini DESTINATION .)
 
@@ -17,8 +17,8 @@ include(CPack)
 set(LINKSTOW_MSI ${PROJECT_BINARY_DIR}/LinkStow-${PROJECT_VERSION}-windows-x64.msi)
 add_custom_command(OUTPUT ${LINKSTOW_MSI}
     COMMAND ${PROJECT_SOURCE_DIR}/app/win32/installer/make_msi.sh $<TARGET_FILE:linkstow> ${CMAKE_STRIP}
-            ${PROJECT_VERSION} ${LINKSTOW_MSI}
-    DEPENDS linkstow app/win32/installer/linkstow.wxs app/win32/installer/make_msi.sh docs/windows-readme.txt
+            ${PROJECT_VERSION} ${LINKSTOW_MSI} $<TARGET_FILE:linkstow-find>
+    DEPENDS linkstow linkstow-find app/win32/installer/linkstow.wxs app/win32/installer/make_msi.sh docs/windows-readme.txt
             data/windows/linkstow.ini app/win32/icons/mainicon.ico
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     VERBATIM)

@@ -31,6 +31,17 @@ std::string quickSavePath(const std::string& folder, const std::string& name);
 // with a byte below 32.
 bool isAllowedTypedName(const std::string& name);
 
+// False for a name that quickSavePath would lead out of its folder: one that holds the system's
+// separator (on Windows '\\' or '/', or a ':' of a drive or a stream).
+bool isNameWithinFolder(const std::string& name);
+
+// True when anything at all stands at the path: a file, a folder, a link to nowhere. False also
+// where the system cannot tell, so that a write there fails with the system's reason.
+bool somethingStandsAt(const std::string& path);
+
+// The system's words for the last failure of a file call on this thread.
+std::string lastFileError();
+
 // The path as a full path, for messages: a relative one taken from the working folder, as the
 // system takes it. Nothing else is changed; where the working folder cannot be told, the path.
 std::string fullPath(const std::string& path);

@@ -1,7 +1,10 @@
 #include "storage/folder.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace linkstow {
@@ -30,6 +33,20 @@ std::string homeFolderOfThisUser()
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
 bool isAllowedTypedName(const std::string&) { return true; }
+
+bool isNameWithinFolder(const std::string& name) { return name.find('/') == std::string::npos; }
+
+bool somethingStandsAt(const std::string& path)
+{
+    struct stat status
+    {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::string lastFileError()
+{
+    return errno == 0 ? "the file could not be written" : std::error_code(errno, std::generic_category()).message();
+}
 
 std::string fullPath(const std::string& path)
 {

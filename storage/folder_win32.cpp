@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <system_error>
 #include <windows.h>
 
 namespace linkstow {
@@ -40,6 +41,20 @@ bool isAllowedTypedName(const std::string& name)
     return std::none_of(name.begin(), name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/|?*").find(c) != std::string_view::npos;
     });
+}
+
+bool isNameWithinFolder(const std::string& name) { return name.find_first_of("\\/:") == std::string::npos; }
+
+bool somethingStandsAt(const std::string& path)
+{
+    return GetFileAttributesW(unicode::toUtf16<wchar_t>(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string lastFileError()
+{
+    const DWORD error = GetLastError();
+    return error == ERROR_SUCCESS ? "the file could not be written"
+                                  : std::error_code(static_cast<int>(error), std::system_category()).message();
 }
 
 } // namespace linkstow

@@ -21,7 +21,7 @@ for wanted in qt6-wayland qt6-translations-l10n; do
     [[ ", $recommends," == *", $wanted,"* ]] || fail "$wanted is not recommended: $recommends"
 done
 contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/linkstow ./usr/bin/linkstow-open ./usr/share/applications/org.linkstow.LinkStow.desktop \
+for file in ./usr/bin/linkstow ./usr/bin/linkstow-open ./usr/bin/linkstow-find ./usr/share/man/man1/linkstow-find.1.gz ./usr/share/applications/org.linkstow.LinkStow.desktop \
     ./usr/share/metainfo/org.linkstow.LinkStow.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/org.linkstow.LinkStow.svg; do
     grep -qF " $file" <<<"$contents" || fail "package lacks $file"

@@ -64,8 +64,8 @@ check_install() {
         return 1
     fi
     local listing
-    listing=$(cd "$installed" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
-    [ "$listing" = "./linkstow.exe ./linkstow.ini ./readme.txt " ] && pass "the user's Programs\\LinkStow holds $listing" ||
+    listing=$(cd "$installed" 2>/dev/null && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+    [ "$listing" = "./linkstow-find.exe ./linkstow.exe ./linkstow.ini ./readme.txt " ] && pass "the user's Programs\\LinkStow holds $listing" ||
         fail "the user's Programs\\LinkStow holds '$listing'"
     [ -f "$start_menu_entry" ] && pass "the Start menu has LinkStow" || fail "no Start menu entry at $start_menu_entry"
     await_entry "$product_code" "LinkStow|$version" && pass "installed programs list LinkStow $version" ||

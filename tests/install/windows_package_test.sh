@@ -21,8 +21,8 @@ zip=$(ls "$work"/cpack/*.zip)
 echo "package: $(basename "$zip")"
 unzip -q "$zip" -d "$work/unpacked" || exit 1
 folder=$(ls "$work/unpacked")
-listing=$(cd "$work/unpacked/$folder" && find . -type f | sort | tr '\n' ' ')
-[ "$listing" = "./linkstow.exe ./linkstow.ini ./readme.txt " ] || fail "the ZIP holds: $listing"
+listing=$(cd "$work/unpacked/$folder" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+[ "$listing" = "./linkstow-find.exe ./linkstow.exe ./linkstow.ini ./readme.txt " ] || fail "the ZIP holds: $listing"
 
 for text in readme.txt linkstow.ini; do
     file=$work/unpacked/$folder/$text
@@ -42,6 +42,15 @@ for dll in $dlls; do
     [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] || fail "$dll is not a system DLL"
 done
 echo "imports: $(echo $dlls)"
+# The console program needs no DLL of the compiler either, and is one: it runs in its console.
+find_exe="$work/unpacked/$folder/linkstow-find.exe"
+headers=$("$objdump" -p "$find_exe")
+for dll in $(awk '/DLL Name:/ { print $3 }' <<<"$headers"); do
+    case ${dll,,} in
+    lib*) fail "linkstow-find.exe needs $dll from the compiler" ;;
+    esac
+done
+grep -q '^Subsystem.*(Windows CUI)' <<<"$headers" || fail "linkstow-find.exe is no console program"
 
 if start_windows_program "$work/unpacked/$folder/linkstow.exe" "$work/program.log"; then
     xdotool windowactivate --sync "$window" key alt+F4

@@ -4,6 +4,7 @@
 #include "window/window_behaviour.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -49,14 +51,40 @@ struct Link
 
 void PrintTo(const Link& link, std::ostream* os) { *os << testing::PrintToString(link.url + "\t" + link.name); }
 
+// A folder of this process's own for the settings files: the tests of another build folder may
+// run the same cases at the same moment.
+class SettingsFolder
+{
+public:
+    static const std::filesystem::path& path()
+    {
+        static const SettingsFolder folder;
+        return folder.m_path;
+    }
+
+private:
+    SettingsFolder()
+        : m_path(std::filesystem::temp_directory_path()
+                 / ("linkstow-walk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~SettingsFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    std::filesystem::path m_path;
+};
+
 // The addresses and names that pressing Find URL in the window gives, press after press, until a
 // press finds none: the window with these marks, its limit read from a settings file.
 std::vector<Link> pressesOn(const std::string& text, const Marks& m)
 {
     std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');
-    const std::filesystem::path settings
-        = std::filesystem::temp_directory_path() / ("linkstow-walk-" + test + "-" + std::to_string(m.limit) + ".ini");
+    const std::filesystem::path settings = SettingsFolder::path() / (test + "-" + std::to_string(m.limit) + ".ini");
     std::ofstream(settings, std::ios::binary) << "[OPTIONS]\nNameLength=" << m.limit << "\n";
     if (!std::filesystem::exists(settings))
         throw std::runtime_error("no settings file at " + settings.string());

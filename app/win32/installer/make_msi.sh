@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the MSI package with wixl from the built program.
-#   usage: make_msi.sh LINKSTOW_EXE STRIP VERSION OUTPUT_MSI
+#   usage: make_msi.sh LINKSTOW_EXE STRIP VERSION OUTPUT_MSI [LINKSTOW_FIND_EXE]
+# LINKSTOW_FIND_EXE defaults to the console program of the same build folder.
 # VERSION is major.minor.patch; the read-me, the sample settings file and the icon come from the
 # repository.
 set -euo pipefail
 exe=$1 strip=$2 version=$3 output=$4
+find_exe=${5:-$(dirname "$exe")/../find/linkstow-find.exe}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 work=$(mktemp -d)
@@ -12,6 +14,8 @@ trap 'rm -rf "$work"' EXIT
 
 cp "$exe" "$work/linkstow.exe"
 "$strip" "$work/linkstow.exe"
+cp "$find_exe" "$work/linkstow-find.exe"
+"$strip" "$work/linkstow-find.exe"
 cp "$root/docs/windows-readme.txt" "$work/readme.txt"
 cp "$root/data/windows/linkstow.ini" "$work/linkstow.ini"
 cp "$here/../icons/mainicon.ico" "$work/mainicon.ico"

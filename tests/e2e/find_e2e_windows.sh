@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# linkstow-find.exe under Wine: its output into a file as UTF-8 bytes, a file named outside
+# ASCII, the settings file beside the program, the command line's exit codes, a batch save and
+# the clipboard's Unicode text offered from X by xclip.
+#   usage: find_e2e_windows.sh PATH_TO_LINKSTOW_FIND_EXE WINE_ROOT
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(readlink -f "$1")
+source "$here/../wine/wine_env.sh"
+source "$here/../wine/wine_desktop.sh"
+wine_env "$(readlink -f "$2")"
+[ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
+
+work=$(mktemp -d)
+failures=0
+owner_pid=
+cleanup() {
+    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+mkdir -p "$work/bin" "$work/links"
+cp "$program" "$work/bin/linkstow-find.exe"
+printf '[OPTIONS]\r\nNameLength=12\r\n' >"$work/bin/linkstow.ini"
+find_exe() { wine "$work/bin/linkstow-find.exe" "$@" 2>"$work/err"; }
+tab=$'\t'
+
+# Into a file: the bytes as found, the settings file's length, a name outside ASCII.
+printf 'Caf\xc3\xa9 na\xc3\xafve title http://a.example/\xc3\xa9 next http://b.example/ end' >"$work/caf"$'\xc3\xa9'".txt"
+find_exe "$(windows_path "$work/caf"$'\xc3\xa9'".txt")" >"$work/out"
+status=$?
+want="http://a.example/"$'\xc3\xa9'"${tab}next httpbex"$'\n'"http://b.example/${tab}next"$'\n'
+[ "$status" = 0 ] && [ "$(cat "$work/out"; printf x)" = "${want}x" ] && pass "a file named outside ASCII, UTF-8 out" ||
+    fail "file listing: exit $status, $(od -c "$work/out" | head -5), $(cat "$work/err")"
+find_exe --json --name-length 0 "$(windows_path "$work/caf"$'\xc3\xa9'".txt")" >"$work/out"
+grep -qF '{"url":"http://b.example/","name":"next","offset":' "$work/out" && pass "json" || fail "json: $(cat "$work/out")"
+printf 'x http://a/\xff y' | find_exe --json >"$work/out"
+[ "$(cat "$work/out")" = '{"url":"http://a/'$'\xef\xbf\xbd''","name":"x","offset":2}' ] && pass "standard input, json U+FFFD" ||
+    fail "standard input json: $(cat "$work/out")"
+
+# The command line.
+find_exe --colour >/dev/null
+status=$?
+[ "$status" = 2 ] && grep -q 'unknown option --colour' "$work/err" && pass "unknown option" || fail "unknown option: $status"
+find_exe "$(windows_path "$work/none.txt")" >/dev/null
+status=$?
+[ "$status" = 1 ] && grep -q 'cannot read' "$work/err" && pass "missing file" || fail "missing file: $status $(cat "$work/err")"
+
+# A batch save: one already there, one numbered, the same bytes Quick Save writes.
+printf '[InternetShortcut]\r\nURL=http://same/\r\n' >"$work/links/Same.url"
+printf '[InternetShortcut]\r\nURL=http://other/\r\n' >"$work/links/Taken.url"
+printf 'Same http://same/\nTaken http://new/' | find_exe --side before --save "$(windows_path "$work/links")" >"$work/out"
+status=$?
+[ "$status" = 0 ] && [ "$(tr -d '\r' <"$work/out")" = "1 shortcut written, 1 already there, 0 failed" ] &&
+    grep -q 'URL=http://new/' "$work/links/Taken (2).url" && grep -q 'URL=http://other/' "$work/links/Taken.url" &&
+    head -c 22 "$work/links/Taken (2).url" | grep -q '^;Saved by LinkStow on ' && pass "batch save" ||
+    fail "batch save: exit $status, $(cat "$work/out") $(ls "$work/links")"
+
+# The clipboard: the Unicode text that xclip offers from X; Wine may sleep through the first
+# request, so a run that does not end in time is made again on a freshly offered clipboard. The
+# program never writes the clipboard, so xclip stays its owner: it runs in the foreground of a
+# job of this script's own (-quiet) and ends with it.
+offer_owned_clipboard() {
+    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null && wait "$owner_pid" 2>/dev/null
+    printf '%s' "$1" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+    owner_pid=$!
+    for _ in $(seq 100); do
+        [ "$(clipboard_text)" = "$1" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+text='Copied http://clip.example/a and '$'\xc3\xa9'' http://clip.example/b end'
+want="http://clip.example/a${tab}and "$'\xc3\xa9'" httpc"$'\n'"http://clip.example/b${tab}and "$'\xc3\xa9'$'\n'
+got=
+for _ in 1 2 3; do
+    offer_owned_clipboard "$text" || break
+    got=$(timeout 20 wine "$work/bin/linkstow-find.exe" --clipboard 2>/dev/null; printf x)
+    [ "$got" = "${want}x" ] && break
+done
+[ "$got" = "${want}x" ] && pass "clipboard" || fail "clipboard: $got"
+[ "$(clipboard_text)" = "$text" ] && pass "clipboard left as it was" || fail "clipboard changed: $(clipboard_text)"
+
+[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
