@@ -62,7 +62,9 @@ validate=$(sequence_of InstallValidate)
 publish=$(sequence_of PublishProduct)
 # The Links folder is found right after the search (wixl places actions by After and Before
 # wrongly); the running programs are closed before the installer looks at the files in use; the
-# entry's icon and size are written after the installer's own values for it.
+# entry's icon and size are written after the installer's own values for it. The Settings
+# component, and with it the DefaultFolder it writes, goes in only where no settings file is:
+# NeverOverwrite alone keeps the file from some installers but not the value from being written.
 msibuild "$work/linkstow.msi" \
     -q "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = $((search + 1)) WHERE \`Action\` = 'ProfileFromEnvironment'" \
     -q "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = $((search + 2)) WHERE \`Action\` = 'FindLinksFolder'" \
@@ -73,5 +75,10 @@ msibuild "$work/linkstow.msi" \
     -q "CREATE TABLE \`IniFile\` (\`IniFile\` CHAR(72) NOT NULL, \`FileName\` CHAR(255) NOT NULL LOCALIZABLE, \`DirProperty\` CHAR(72), \`Section\` CHAR(96) NOT NULL LOCALIZABLE, \`Key\` CHAR(128) NOT NULL LOCALIZABLE, \`Value\` CHAR(255) NOT NULL LOCALIZABLE, \`Action\` SHORT NOT NULL, \`Component_\` CHAR(72) NOT NULL PRIMARY KEY \`IniFile\`)" \
     -q "INSERT INTO \`IniFile\` (\`IniFile\`, \`FileName\`, \`DirProperty\`, \`Section\`, \`Key\`, \`Value\`, \`Action\`, \`Component_\`) VALUES ('DefaultFolder', 'linkstow.ini', 'INSTALLDIR', 'OPTIONS', 'DefaultFolder', '[PROFILEFOLDER]\\Links', 0, 'Settings')" \
     -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteIniValues', 5100)" \
+    -q "CREATE TABLE \`DrLocator\` (\`Signature_\` CHAR(72) NOT NULL, \`Parent\` CHAR(72), \`Path\` CHAR(255), \`Depth\` SHORT PRIMARY KEY \`Signature_\`, \`Parent\`, \`Path\`)" \
+    -q "INSERT INTO \`Signature\` (\`Signature\`, \`FileName\`) VALUES ('SettingsFile', 'linkstow.ini')" \
+    -q "INSERT INTO \`DrLocator\` (\`Signature_\`, \`Path\`, \`Depth\`) VALUES ('SettingsFile', '[LocalAppDataFolder]Programs\\LinkStow', 0)" \
+    -q "INSERT INTO \`AppSearch\` (\`Property\`, \`Signature_\`) VALUES ('SETTINGSFOUND', 'SettingsFile')" \
+    -q "UPDATE \`Component\` SET \`Condition\` = 'NOT SETTINGSFOUND' WHERE \`Component\` = 'Settings'" \
     -q "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = $((publish + 50)) WHERE \`Action\` = 'WriteRegistryValues'"
 mv "$work/linkstow.msi" "$output"
