@@ -200,7 +200,9 @@ check_downgrade() {
     box=$(await_window 'Install Failed' 30)
     if [ -n "$box" ]; then
         pass "the refusal shows a message"
-        xdotool key --window "$box" Return
+        # A key sent to the window alone would leave Return held down for Wine once the box is gone.
+        xdotool windowactivate --sync "$box" 2>/dev/null
+        xdotool key Return
     else
         fail "the refusal shows no message"
         kill "$installer" 2>/dev/null
