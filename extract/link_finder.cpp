@@ -32,27 +32,10 @@ bool isDelimiter(char c) { return kDelimiter[static_cast<unsigned char>(c)]; }
 uint64_t delimiters(const ByteBlock& block) { return block.atMost(' ') | block.equalToAny('"', '(', ')', '<', '>'); }
 
 // Positions are int32_t, so a text beyond 2 GiB is searched in its first 2 GiB only.
-std::string_view searchable(const std::string& text)
+std::string_view searchable(std::string_view text)
 {
     constexpr size_t maxLength = std::numeric_limits<int32_t>::max();
-    return std::string_view(text).substr(0, maxLength);
-}
-
-// The first "://". Its colon is looked for first: most blocks hold none.
-size_t findScheme(std::string_view text)
-{
-    return findFirst(
-        text, ':', 2,
-        [](const char* block) { return ByteBlock(block + 1).equalToAny('/') & ByteBlock(block + 2).equalToAny('/'); },
-        [](size_t) { return true; });
-}
-
-// The first full stop followed by a byte above blank. Blanking control bytes cannot change
-// whether a byte is above blank, so the text need not be blanked yet.
-size_t findFullStopBeforeWord(std::string_view text)
-{
-    return findFirst(
-        text, '.', 1, [](const char* block) { return ~ByteBlock(block + 1).atMost(' '); }, [](size_t) { return true; });
+    return text.substr(0, maxLength);
 }
 
 // A "://" anywhere wins over every full stop, so full stops are looked for only without one.
@@ -119,12 +102,29 @@ void keepBlankedFrom(std::string& text, size_t from)
 
 } // namespace
 
+// The first "://". Its colon is looked for first: most blocks hold none.
+size_t findScheme(std::string_view text)
+{
+    return findFirst(
+        text, ':', 2,
+        [](const char* block) { return ByteBlock(block + 1).equalToAny('/') & ByteBlock(block + 2).equalToAny('/'); },
+        [](size_t) { return true; });
+}
+
+// The first full stop followed by a byte above blank. Blanking control bytes cannot change
+// whether a byte is above blank, so the text need not be blanked yet.
+size_t findFullStopBeforeWord(std::string_view text)
+{
+    return findFirst(
+        text, '.', 1, [](const char* block) { return ~ByteBlock(block + 1).atMost(' '); }, [](size_t) { return true; });
+}
+
 void findURLid(const std::string& text, int32_t& anchor, bool& found)
 {
     setAnchor(findAnchor(searchable(text)), anchor, found);
 }
 
-void findURL(const std::string& text, int32_t anchor, int32_t& start, int32_t& end)
+void findURL(std::string_view text, int32_t anchor, int32_t& start, int32_t& end)
 {
     const UrlSpan span = spanAround(searchable(text), static_cast<size_t>(anchor) - 1);
     start = static_cast<int32_t>(span.from + 1);

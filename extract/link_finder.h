@@ -2,8 +2,10 @@
 
 #include "extract/name_derivation.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace linkstow {
 
@@ -18,7 +20,13 @@ inline constexpr const char* kNoClipboardText = "There is no text string on the 
 void findURLid(const std::string& text, int32_t& anchor, bool& found);
 
 // Widens the anchor to the longest run without a URL delimiter (bytes up to blank, " ( ) < >).
-void findURL(const std::string& text, int32_t anchor, int32_t& start, int32_t& end);
+void findURL(std::string_view text, int32_t anchor, int32_t& start, int32_t& end);
+
+// The 0-based position of the colon of the first "://", or npos.
+size_t findScheme(std::string_view text);
+
+// The 0-based position of the first full stop followed by a byte above blank, or npos.
+size_t findFullStopBeforeWord(std::string_view text);
 
 // One press of Find URL: reads the clipboard, finds the first URL, puts the text behind it back
 // on the clipboard and derives the name. Without a URL the name is the whole working text and

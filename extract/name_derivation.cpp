@@ -1,7 +1,7 @@
 #include "extract/name_derivation.h"
 
 #include "extract/byte_block.h"
-#include "text/character_cut.h"
+#include "extract/name_builder.h"
 
 #include <bit>
 #include <cstring>
@@ -13,71 +13,6 @@ namespace linkstow {
 namespace {
 
 constexpr size_t kNotFound = std::string_view::npos;
-
-// Blanks and control bytes (both read as blanks), and the characters of the name filter.
-struct ByteClasses
-{
-    uint64_t blank;
-    uint64_t filtered;
-};
-
-ByteClasses classify(const ByteBlock& block)
-{
-    return { block.atMost(' '), block.equalToAny('"', '-', '.', '/', ':', '<', '>', '?', '\\', '|') };
-}
-
-// Collects the name a block at a time, deleting the filtered characters and collapsing runs of
-// blanks as it goes, so that each deletion rule costs one pass. With a length limit it stops
-// once it holds enough bytes to drop a leading blank and cut without splitting a character.
-class NameBuilder
-{
-public:
-    explicit NameBuilder(int32_t limit)
-        : m_limit(limit)
-        , m_wanted(limit > 0 ? static_cast<size_t>(limit) + 4 : std::numeric_limits<size_t>::max())
-    {}
-
-    bool full() const { return m_name.size() >= m_wanted; }
-
-    // Takes the bytes of a block whose bits are set in `plain` (kept as they are) or in `blank`
-    // (kept as one blank per run); every other byte is deleted.
-    void appendBlock(const char* bytes, uint64_t plain, uint64_t blank)
-    {
-        size_t at = 0;
-        while (at < ByteBlock::kSize && !full()) {
-            const uint64_t wanted = (m_lastWasBlank ? plain : plain | blank) & ByteBlock::from(at);
-            if (wanted == 0)
-                return;
-            at = static_cast<size_t>(std::countr_zero(wanted));
-            if ((plain >> at & 1) == 0) {
-                m_name.push_back(' ');
-                m_lastWasBlank = true;
-                ++at;
-                continue;
-            }
-            const uint64_t stop = ~plain & ByteBlock::from(at);
-            const size_t runEnd = stop == 0 ? ByteBlock::kSize : static_cast<size_t>(std::countr_zero(stop));
-            m_name.append(bytes + at, std::min(runEnd - at, m_wanted - m_name.size()));
-            m_lastWasBlank = false;
-            at = runEnd;
-        }
-    }
-
-    std::string finish() &&
-    {
-        if (!m_name.empty() && static_cast<unsigned char>(m_name.front()) <= ' ')
-            m_name.erase(0, 1);
-        if (m_limit > 0)
-            m_name.resize(cutToCharacterBoundary(m_name, static_cast<size_t>(m_limit)).size());
-        return std::move(m_name);
-    }
-
-private:
-    int32_t m_limit;
-    size_t m_wanted;
-    bool m_lastWasBlank = false;
-    std::string m_name;
-};
 
 // The last position of a byte, or npos.
 size_t lastOf(std::string_view text, char byte)
@@ -188,27 +123,11 @@ private:
     size_t m_lastClose = kNotFound;
 };
 
-// Feeds text to the builder a block at a time, without the tags when a tag remover is given.
-void appendText(std::string_view text, NameBuilder& builder, TagRemover* tags)
-{
-    const char* const p = text.data();
-    for (size_t base = 0; base < text.size() && !builder.full(); base += ByteBlock::kSize) {
-        const size_t size = std::min(ByteBlock::kSize, text.size() - base);
-        const ByteBlock block = size == ByteBlock::kSize ? ByteBlock(p + base) : ByteBlock::partial(p + base, size);
-        uint64_t kept = ByteBlock::first(size);
-        if (tags != nullptr)
-            kept &= ~tags->deletedIn(block, base, kept);
-        const ByteClasses classes = classify(block);
-        builder.appendBlock(p + base, ~(classes.blank | classes.filtered) & kept, classes.blank & kept);
-    }
-}
-
 std::string_view chooseSide(std::string_view text, int32_t start, int32_t end, const NameMarks& marks)
 {
     const auto before = static_cast<size_t>(start) - 1; // bytes in front of the URL, its delimiter included
     const size_t after = text.size() - static_cast<size_t>(end);
-    const bool takeBefore = marks.before || (marks.automatic && after <= before);
-    if (takeBefore)
+    if (takesTextBefore(before, after, marks))
         return text.substr(0, before > 0 ? before - 1 : 0);
     return after > 1 ? text.substr(static_cast<size_t>(end) + 1) : std::string_view();
 }
@@ -216,16 +135,6 @@ std::string_view chooseSide(std::string_view text, int32_t start, int32_t end, c
 bool isAltMarkerAt(const char* bytes, size_t equalsSign)
 {
     return equalsSign >= 3 && std::memcmp(bytes + equalsSign - 3, "alt", 3) == 0;
-}
-
-// Position of the first `alt="`, found through its `="`.
-size_t findAltMarker(std::string_view text)
-{
-    const char* const p = text.data();
-    const size_t equalsSign = findFirst(
-        text, '=', 1, [](const char* block) { return ByteBlock(block + 1).equalToAny('"'); },
-        [p](size_t equalsSign) { return isAltMarkerAt(p, equalsSign); });
-    return equalsSign == kNotFound ? kNotFound : equalsSign - 3;
 }
 
 // The alternative text of an image stands for the whole markup around it.
@@ -243,31 +152,52 @@ void appendWithoutHtml(std::string_view name, NameBuilder& builder)
     name = keepAlternativeText(name);
     const size_t open = name.find('<');
     if (open == kNotFound) {
-        appendText(name, builder, nullptr);
+        appendPlain(name, builder);
         return;
     }
     // One stray '>' in front of the first '<' is dropped; the text before it holds no bracket.
     const size_t strayClose = name.substr(0, open).find('>');
     if (strayClose != kNotFound) {
-        appendText(name.substr(0, strayClose), builder, nullptr);
+        appendPlain(name.substr(0, strayClose), builder);
         name.remove_prefix(strayClose + 1);
     }
     TagRemover tags(name);
-    appendText(name, builder, &tags);
+    appendBlocks(name, builder, [&tags](const ByteBlock& block, size_t base, uint64_t valid) {
+        return tags.deletedIn(block, base, valid);
+    });
 }
 
 } // namespace
 
+bool takesTextBefore(size_t before, size_t after, const NameMarks& marks)
+{
+    return marks.before || (marks.automatic && after <= before);
+}
+
+// Position of the first `alt="`, found through its `="`.
+size_t findAltMarker(std::string_view text)
+{
+    const char* const p = text.data();
+    const size_t equalsSign = findFirst(
+        text, '=', 1, [](const char* block) { return ByteBlock(block + 1).equalToAny('"'); },
+        [p](size_t equalsSign) { return isAltMarkerAt(p, equalsSign); });
+    return equalsSign == kNotFound ? kNotFound : equalsSign - 3;
+}
+
+std::string nameOfSide(std::string_view side, bool skipHtml, int32_t nameLengthLimit)
+{
+    NameBuilder builder(nameLengthLimit);
+    if (skipHtml)
+        appendWithoutHtml(side, builder);
+    else
+        appendPlain(side, builder);
+    return std::move(builder).finish();
+}
+
 std::string deriveName(std::string_view text, int32_t start, int32_t end, const NameMarks& marks,
                        int32_t nameLengthLimit)
 {
-    const std::string_view side = chooseSide(text, start, end, marks);
-    NameBuilder builder(nameLengthLimit);
-    if (marks.skipHtml)
-        appendWithoutHtml(side, builder);
-    else
-        appendText(side, builder, nullptr);
-    return std::move(builder).finish();
+    return nameOfSide(chooseSide(text, start, end, marks), marks.skipHtml, nameLengthLimit);
 }
 
 } // namespace linkstow

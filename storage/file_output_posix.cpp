@@ -104,8 +104,12 @@ bool PosixFileOutput::takesThePlaceOf(const std::string& path, std::optional<Kep
         return false;
     }
     // The permission bits, never set-user-ID, set-group-ID or sticky.
+    if (m_calls.access(path.c_str(), W_OK) != 0) {
+        // Gone since it was looked at (another program swapped it away): the save makes a new file.
+        return errno == ENOENT;
+    }
     kept = Kept { status.st_mode & 0777, status.st_gid };
-    return m_calls.access(path.c_str(), W_OK) == 0;
+    return true;
 }
 
 // The group goes first: the system may clear permission bits when a group changes. The group is

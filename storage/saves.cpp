@@ -20,4 +20,9 @@ SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, co
     return { saved, normalizeFolder(folderPart(chosenPath)) };
 }
 
+std::string saveInDialogFolder(const std::string& currentFolder)
+{
+    return saveInPresetName("", currentFolder).empty() ? std::string() : currentFolder;
+}
+
 } // namespace linkstow

@@ -37,4 +37,9 @@ SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, co
 // save_in_preset_<platform>.cpp.
 std::string saveInPresetName(const std::string& nameBox, const std::string& initialFolder);
 
+// The folder the Save In dialog opens in: the current folder, or none (the system chooses) where
+// it leaves no room for a name beside it. No name could be returned there, and Wine's dialog
+// faults in a folder of 258 UTF-16 units or more.
+std::string saveInDialogFolder(const std::string& currentFolder);
+
 } // namespace linkstow

@@ -13,8 +13,9 @@ struct LocaleValues;
 inline constexpr std::string_view kQuickSaveHeader = ";Saved by LinkStow on ";
 inline constexpr std::string_view kSaveInHeader = ";Saved by Link Stow on ";
 
-// The three lines of an Internet Shortcut, each ended by CR LF. The URL goes in as asciiAddress
-// gives it, so its own line breaks make further lines; the date and time text stays UTF-8.
+// The three lines of an Internet Shortcut, each ended by CR LF, and nothing else. The URL goes in
+// as asciiAddress gives it, so a line break of the URL box stays inside the URL= line as %0D%0A
+// and can never add a line (an IconFile=, a second URL=); the date and time text stays UTF-8.
 std::string shortcutText(std::string_view header, std::string_view dateTime, std::string_view url);
 
 // Creates the file, takes the time, writes shortcutText through the 128-byte block and closes

@@ -54,6 +54,28 @@ std::optional<std::string> foreignField(std::string_view query)
     }
 }
 
+bool holdsLineBreak(std::string_view text)
+{
+    return percentDecodedLower(text).find_first_of("\r\n") != std::string::npos;
+}
+
+// The first header field of a query whose value breaks its line; body is the one that may.
+std::optional<std::string> brokenHeader(std::string_view query)
+{
+    for (;;) {
+        const size_t end = query.find_first_of("&;");
+        const std::string_view field = query.substr(0, end);
+        const size_t equals = field.find('=');
+        const std::string_view name = field.substr(0, equals);
+        if (equals != std::string_view::npos && percentDecodedLower(name) != "body"
+            && holdsLineBreak(field.substr(equals + 1)))
+            return std::string(name);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        query.remove_prefix(end + 1);
+    }
+}
+
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
 std::optional<std::string> readAtMost(std::istream& in, std::uintmax_t limit)
 {
@@ -107,6 +129,17 @@ std::optional<std::string> foreignMailField(std::string_view url)
     return hidden == std::string::npos ? std::nullopt : foreignField(std::string_view(recipients).substr(hidden + 1));
 }
 
+std::optional<std::string> brokenMailHeader(std::string_view url)
+{
+    if (schemeOf(url) != "mailto")
+        return std::nullopt;
+    const size_t question = url.find('?');
+    // The recipients before the query are the message's To: header.
+    if (holdsLineBreak(url.substr(0, question)))
+        return std::string("to");
+    return question == std::string_view::npos ? std::nullopt : brokenHeader(url.substr(question + 1));
+}
+
 ShortcutAddress readShortcutFile(const std::string& path)
 {
     std::optional<std::string> bytes;
@@ -124,6 +157,8 @@ ShortcutAddress readShortcutFile(const std::string& path)
         return { ShortcutVerdict::RefusedScheme, *url, std::move(scheme), {} };
     if (std::optional<std::string> field = foreignMailField(*url))
         return { ShortcutVerdict::RefusedMailField, *url, std::move(scheme), std::move(*field) };
+    if (std::optional<std::string> field = brokenMailHeader(*url))
+        return { ShortcutVerdict::RefusedMailLineBreak, *url, std::move(scheme), std::move(*field) };
     return { ShortcutVerdict::Open, *url, std::move(scheme), {} };
 }
 

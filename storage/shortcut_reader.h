@@ -34,6 +34,12 @@ std::optional<std::string> foreignMailField(std::string_view url);
 // The fields of a mailto: address that are handed on.
 inline constexpr std::array<std::string_view, 6> kMessageFields { "to", "cc", "bcc", "subject", "body", "in-reply-to" };
 
+// The first header field of a mailto: address (the recipients before the query count as to)
+// whose percent-decoded value holds a CR or an LF, its name as the address writes it; nothing
+// when there is none, or for any other scheme. Only body may break its lines (RFC 6068, section 5):
+// a line break in a header lets a mail program that builds the message naively add headers.
+std::optional<std::string> brokenMailHeader(std::string_view url);
+
 enum class ShortcutVerdict
 {
     Open, // url is the address to open
@@ -42,6 +48,7 @@ enum class ShortcutVerdict
     NoAddress, // no URL= in [InternetShortcut], or an empty one
     RefusedScheme, // scheme holds the refused scheme, empty when there is none
     RefusedMailField, // field holds a mailto: field other than those that carry a message
+    RefusedMailLineBreak, // field holds the mailto: header field whose value breaks its line
 };
 
 struct ShortcutAddress

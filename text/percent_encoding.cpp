@@ -5,12 +5,13 @@ namespace linkstow {
 std::string asciiAddress(std::string_view address)
 {
     constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    constexpr unsigned char kSpace = 0x20;
     constexpr unsigned char kDelete = 0x7F;
     std::string ascii;
     ascii.reserve(address.size());
     for (const char c : address) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < kDelete) {
+        if (byte >= kSpace && byte < kDelete) {
             ascii += c;
             continue;
         }

@@ -165,16 +165,27 @@ constexpr const ControlDesign& designOf(Control control)
     return kControls.front(); // not reached: every control has its row
 }
 
-// The controls that have a tab position, in that order: the tab stops and the frames between them.
-constexpr std::array<Control, 9> inTabOrder()
+constexpr size_t tabPositionCount()
 {
-    std::array<Control, 9> order {};
+    size_t count = 0;
+    for (const ControlDesign& design : kControls)
+        count += design.tabOrder ? 1 : 0;
+    return count;
+}
+
+// The controls that have a tab position, in that order: the tab stops and the frames between them.
+constexpr std::array<Control, tabPositionCount()> inTabOrder()
+{
+    std::array<Control, tabPositionCount()> order {};
     for (const ControlDesign& design : kControls) {
         if (design.tabOrder)
             order.at(static_cast<size_t>(*design.tabOrder)) = design.control;
     }
     return order;
 }
+
+// Enter on a focused button presses it, as Space does; in a text box it is a new line.
+constexpr bool pressedByEnter(ControlKind kind) { return kind == ControlKind::Button; }
 
 // The frame drawn around a control: the frame of the same parent whose area holds it.
 constexpr std::optional<Control> frameAround(Control control)
@@ -249,6 +260,17 @@ struct Scale
         return static_cast<int>(std::lround(static_cast<double>(designPixels) * actual / designed));
     }
 };
+
+// A frame's etched line, a dark and a light pixel, is this wide whatever the scale.
+inline constexpr int kFrameLineWidth = 2;
+
+// The widest LabelFolder may be: from its left edge to the line at the right of its frame, where
+// the rest of a long folder is cut off.
+inline int folderLabelWidthLimit(Scale scale)
+{
+    const Geometry& label = designOf(Control::LabelFolder).geometry;
+    return scale(designOf(Control::GroupBox3).geometry.width) - scale(label.left) - kFrameLineWidth;
+}
 
 // A layout in proportion to a font's text height against the design's 13 pixels.
 constexpr Scale scaleForTextHeight(int textHeight) { return { textHeight, kDesignTextHeight }; }

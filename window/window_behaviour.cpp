@@ -18,8 +18,12 @@ namespace linkstow {
 
 namespace {
 
-WindowSeams withSystemSeams(WindowSeams seams)
+WindowSeams withSystemSeams(WindowSeams seams, const ShellSeams& shell)
 {
+    if (!seams.clipboard && shell.makeClipboard)
+        seams.clipboard = shell.makeClipboard();
+    if (!seams.localeValues)
+        seams.localeValues = shell.localeValues;
     if (!seams.clipboard || !seams.localeValues)
         throw std::invalid_argument("The window needs the shell's clipboard and locale values");
     if (!seams.clock)
@@ -49,9 +53,9 @@ LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now)
     return now;
 }
 
-WindowBehaviour::WindowBehaviour(WindowView& view, WindowSeams seams)
+WindowBehaviour::WindowBehaviour(WindowView& view, WindowSeams seams, const ShellSeams& shell)
     : m_view(view)
-    , m_seams(withSystemSeams(std::move(seams)))
+    , m_seams(withSystemSeams(std::move(seams), shell))
     , m_localeValues(m_seams.localeValues())
 {}
 
@@ -105,14 +109,10 @@ void WindowBehaviour::ButtonParseClick()
 
 void WindowBehaviour::findURL()
 {
-    NameMarks marks;
-    marks.before = m_marks.side == design::MenuItem::Before;
-    marks.automatic = m_marks.side == design::MenuItem::Automatic;
-    marks.skipHtml = m_marks.skipHtml;
     std::string url;
     std::string name;
     bool found = false;
-    parse(*m_seams.clipboard, marks, m_nameLengthLimit, url, name, found);
+    parse(*m_seams.clipboard, m_marks, m_nameLengthLimit, url, name, found);
     m_view.setWholeText(Box::MemoURL, url);
     m_view.setWholeText(Box::MemoFilename, name);
 }
@@ -147,8 +147,8 @@ void WindowBehaviour::ButtonSaveInClick()
 
 void WindowBehaviour::saveInChosenFolder()
 {
-    const std::optional<std::string> chosen
-        = m_view.askSavePath(saveInPresetName(m_view.wholeText(Box::MemoFilename), m_currentFolder), m_currentFolder);
+    const std::optional<std::string> chosen = m_view.askSavePath(
+        saveInPresetName(m_view.wholeText(Box::MemoFilename), m_currentFolder), saveInDialogFolder(m_currentFolder));
     if (!chosen)
         return;
     const std::string url = m_view.wholeText(Box::MemoURL);
@@ -161,17 +161,17 @@ void WindowBehaviour::saveInChosenFolder()
 
 void WindowBehaviour::AutomaticClick()
 {
-    guarded([this] { checkNameSide(design::MenuItem::Automatic); });
+    guarded([this] { checkNameSide(NameSide::Automatic); });
 }
 
 void WindowBehaviour::BeforeClick()
 {
-    guarded([this] { checkNameSide(design::MenuItem::Before); });
+    guarded([this] { checkNameSide(NameSide::Before); });
 }
 
 void WindowBehaviour::AfterClick()
 {
-    guarded([this] { checkNameSide(design::MenuItem::After); });
+    guarded([this] { checkNameSide(NameSide::After); });
 }
 
 void WindowBehaviour::SkipHTMLClick()
@@ -183,9 +183,9 @@ void WindowBehaviour::SkipHTMLClick()
 }
 
 // The boxes are not recomputed: a changed mark takes effect at the next Find URL.
-void WindowBehaviour::checkNameSide(design::MenuItem side)
+void WindowBehaviour::checkNameSide(NameSide side)
 {
-    m_marks.side = side;
+    m_marks = withSide(m_marks, side);
     m_view.showMarks(m_marks);
 }
 

@@ -27,15 +27,16 @@ LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now);
 class WindowBehaviour final
 {
 public:
-    // The view must outlive the behaviour; nothing is asked of it before the first handler.
-    WindowBehaviour(WindowView& view, WindowSeams seams);
+    // The view must outlive the behaviour; nothing is asked of it before the first handler. A seam
+    // that neither the given seams nor the shell's fill is the system's.
+    WindowBehaviour(WindowView& view, WindowSeams seams, const ShellSeams& shell = {});
     ~WindowBehaviour();
     WindowBehaviour(const WindowBehaviour&) = delete;
     WindowBehaviour& operator=(const WindowBehaviour&) = delete;
 
     int32_t nameLengthLimit() const { return m_nameLengthLimit; }
     const std::string& currentFolder() const { return m_currentFolder; }
-    const WindowMarks& marks() const { return m_marks; }
+    const NameMarks& marks() const { return m_marks; }
     const LocaleValues& localeValues() const { return m_localeValues; }
 
     // The activation step; it runs the first time the window takes the focus and never again.
@@ -57,14 +58,14 @@ private:
     void findURL();
     void saveQuick();
     void saveInChosenFolder();
-    void checkNameSide(design::MenuItem side);
+    void checkNameSide(NameSide side);
     template<typename Save> auto withNewFile(Save save);
     template<typename Handler> void guarded(Handler handler);
 
     WindowView& m_view;
     WindowSeams m_seams;
     LocaleValues m_localeValues;
-    WindowMarks m_marks;
+    NameMarks m_marks;
     bool m_activated = false;
     int32_t m_nameLengthLimit = kNameLengthLimitBeforeActivation;
     std::string m_currentFolder;

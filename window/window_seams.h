@@ -11,9 +11,10 @@
 
 namespace linkstow {
 
-// What the window reaches the world through, given the same way by every shell. An empty seam is
-// filled with the system's: the wall clock, the platform's file output and the settings file of
-// this program; the clipboard and the locale values are the shell's own and must be given.
+// What the window reaches the world through. An empty seam is filled by the behaviour: the
+// clipboard and the locale values with the shell's own (ShellSeams), the clock, the file output
+// and the settings file's place with the system's: the wall clock, the platform's file output and
+// the settings file of this program.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -24,6 +25,14 @@ struct WindowSeams
     std::function<std::unique_ptr<FileOutput>()> makeFile;
     // The full path of the settings file that the activation step reads.
     std::function<std::string()> settingsFile;
+};
+
+// What only a shell has: its clipboard, made only where the given seams hold none, and its way of
+// reading the system's locale values.
+struct ShellSeams
+{
+    std::function<std::unique_ptr<Clipboard>()> makeClipboard;
+    std::function<LocaleValues()> localeValues;
 };
 
 } // namespace linkstow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/name_derivation.h"
 #include "window/design.h"
 
 #include <optional>
@@ -14,15 +15,28 @@ enum class Box
     MemoFilename
 };
 
-// The Select menu's marks: exactly one name side is checked, and Skip HTML on or off.
-struct WindowMarks
+// The Select menu's item of a name side.
+constexpr design::MenuItem menuItemOf(NameSide side)
 {
-    design::MenuItem side = design::MenuItem::Automatic;
-    bool skipHtml = true;
+    switch (side) {
+    case NameSide::Before:
+        return design::MenuItem::Before;
+    case NameSide::After:
+        return design::MenuItem::After;
+    case NameSide::Automatic:
+        break;
+    }
+    return design::MenuItem::Automatic;
+}
 
-    // Whether the menu item shows its check mark; the separator never does.
-    bool checked(design::MenuItem item) const { return item == design::MenuItem::SkipHTML ? skipHtml : item == side; }
-};
+// Whether a Select menu item shows its check mark under the marks: exactly one name side is
+// checked, Skip HTML as it is set, the separator never.
+constexpr bool isChecked(const NameMarks& marks, design::MenuItem item)
+{
+    if (item == design::MenuItem::N1)
+        return false;
+    return item == design::MenuItem::SkipHTML ? marks.skipHtml : item == menuItemOf(nameSide(marks));
+}
 
 // The question where a shortcut goes. The full path the person confirmed, or nothing when they
 // cancelled or the dialog failed. The dialog opens in the initial folder (the system's choice when
@@ -46,7 +60,7 @@ public:
     virtual void setWholeText(Box box, const std::string& text) = 0;
     // LabelFolder shows the current folder as stored.
     virtual void showFolder(const std::string& folder) = 0;
-    virtual void showMarks(const WindowMarks& marks) = 0;
+    virtual void showMarks(const NameMarks& marks) = 0;
     virtual std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) = 0;
     // The error box of a failed save, with the design's caption and text; returns once it is closed.
     virtual void showSaveError() = 0;

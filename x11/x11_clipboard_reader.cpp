@@ -25,9 +25,7 @@ constexpr uint32_t kPieceWords = 256 * 1024;
 // a string grown by doubling copies and faults in the text twice over. So address space is
 // reserved for a text this long; only the pages the text fills are ever backed by memory.
 constexpr size_t kIncrementalReserve = size_t { 256 } << 20;
-// An owner that makes one property ever larger must not fill the memory: a text longer than this
-// is given up and read as no text.
-constexpr size_t kTextLimit = size_t { 1 } << 30;
+constexpr size_t kTextLimit = X11ClipboardReader::kTextLimit;
 
 template<typename T> struct Freed
 {
@@ -134,36 +132,51 @@ X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, uint32_t ro
     : m_connection(connection)
     , m_root(root)
 {
-    const auto atoms = internAtoms<6>(
-        connection,
-        { "CLIPBOARD", "LINKSTOW_CLIPBOARD", "INCR", "TARGETS", "UTF8_STRING", "text/plain;charset=utf-8" });
+    const auto atoms = internAtoms<7>(connection,
+                                      { "CLIPBOARD", "LINKSTOW_CLIPBOARD", "INCR", "TARGETS", "UTF8_STRING",
+                                        "text/plain;charset=utf-8", "XdndSelection" });
     m_clipboard = atoms[0];
     m_property = atoms[1];
     m_incr = atoms[2];
     m_targets = atoms[3];
     m_utf8String = atoms[4];
     m_utf8Plain = atoms[5];
+    m_dropSelection = atoms[6];
 }
 
 X11ClipboardReader::~X11ClipboardReader() { xcb_disconnect(m_connection); }
 
-bool X11ClipboardReader::hasText()
+uint32_t X11ClipboardReader::atomOf(Selection selection) const
 {
-    startRead();
+    switch (selection) {
+    case Selection::Clipboard:
+        return m_clipboard;
+    case Selection::Primary:
+        return XCB_ATOM_PRIMARY;
+    case Selection::Drop:
+        return m_dropSelection;
+    }
+    return m_clipboard;
+}
+
+bool X11ClipboardReader::hasText(Selection selection)
+{
+    startRead(selection);
+    m_read = askForTargets();
     return m_read != Read::NoText;
 }
 
 std::string X11ClipboardReader::readText()
 {
     if (m_read == Read::None)
-        startRead();
+        hasText(Selection::Clipboard);
     const Read read = std::exchange(m_read, Read::None);
     if (read != Read::Offered)
         return {};
     for (const uint32_t target : m_offered) {
         switch (convert(target)) {
         case Answer::Stored:
-            return target == XCB_ATOM_STRING ? latin1ToUtf8(readProperty()) : readProperty();
+            return textOf(readProperty(true));
         case Answer::Refused:
             break;
         case Answer::Silent:
@@ -173,9 +186,39 @@ std::string X11ClipboardReader::readText()
     return {};
 }
 
-// Each read asks from a window of its own; the window of the read before goes.
-void X11ClipboardReader::startRead()
+std::string X11ClipboardReader::readDropText()
 {
+    startRead(Selection::Drop);
+    m_read = Read::None;
+    for (const uint32_t target : { m_utf8String, m_utf8Plain, uint32_t { XCB_ATOM_STRING } }) {
+        switch (convert(target)) {
+        case Answer::Stored:
+            return textOf(readProperty(true));
+        case Answer::Refused:
+            break;
+        case Answer::Silent:
+            return {};
+        }
+    }
+    return {};
+}
+
+uint32_t X11ClipboardReader::owner(Selection selection)
+{
+    const Owned<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atomOf(selection)), nullptr));
+    return reply ? reply->owner : uint32_t { XCB_NONE };
+}
+
+std::string X11ClipboardReader::textOf(Property property) const
+{
+    return property.latin1 ? latin1ToUtf8(property.value) : std::move(property.value);
+}
+
+// Each read asks from a window of its own; the window of the read before goes.
+void X11ClipboardReader::startRead(Selection selection)
+{
+    m_selection = atomOf(selection);
     if (m_window != 0)
         xcb_destroy_window(m_connection, m_window);
     m_window = xcb_generate_id(m_connection);
@@ -183,7 +226,6 @@ void X11ClipboardReader::startRead()
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     m_deadline = Clock::now() + kPressTimeout;
-    m_read = askForTargets();
 }
 
 X11ClipboardReader::Read X11ClipboardReader::askForTargets()
@@ -191,7 +233,7 @@ X11ClipboardReader::Read X11ClipboardReader::askForTargets()
     m_offered.clear();
     switch (convert(m_targets)) {
     case Answer::Stored:
-        m_offered = textTargetsIn(readProperty());
+        m_offered = textTargetsIn(readProperty(false).value);
         if (!m_offered.empty())
             return Read::Offered;
         return Clock::now() < m_deadline ? Read::NoText : Read::TimedOut;
@@ -226,19 +268,25 @@ std::vector<uint32_t> X11ClipboardReader::textTargetsIn(const std::string& targe
 X11ClipboardReader::Answer X11ClipboardReader::convert(uint32_t target)
 {
     xcb_delete_property(m_connection, m_window, m_property);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+    xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, m_deadline)) {
         if (kindOf(*event) != XCB_SELECTION_NOTIFY)
             continue;
         const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
-        if (notify.requestor == m_window && notify.selection == m_clipboard && notify.target == target)
+        if (notify.requestor == m_window && notify.selection == m_selection && notify.target == target)
             return notify.property == XCB_ATOM_NONE ? Answer::Refused : Answer::Stored;
     }
     return xcb_connection_has_error(m_connection) != 0 ? Answer::Refused : Answer::Silent;
 }
 
-std::string X11ClipboardReader::readProperty()
+bool X11ClipboardReader::isText(const xcb_get_property_reply_t& reply) const
+{
+    return reply.format == 8
+        && (reply.type == m_utf8String || reply.type == m_utf8Plain || reply.type == XCB_ATOM_STRING);
+}
+
+X11ClipboardReader::Property X11ClipboardReader::readProperty(bool textOnly)
 {
     const Owned<xcb_get_property_reply_t> size = getProperty(m_connection, m_window, m_property, 0, 0);
     if (!size || size->type == XCB_ATOM_NONE)
@@ -248,18 +296,18 @@ std::string X11ClipboardReader::readProperty()
         uint32_t bytes = 0;
         if (hint && xcb_get_property_value_length(hint.get()) >= 4)
             std::memcpy(&bytes, xcb_get_property_value(hint.get()), sizeof bytes);
-        return readIncrementally(bytes);
+        return readIncrementally(bytes, textOnly);
     }
-    if (size->bytes_after > kTextLimit)
+    if (size->bytes_after > kTextLimit || (textOnly && !isText(*size)))
         return {};
-    std::string text;
-    reserveFor(text, size->bytes_after);
+    Property text { {}, size->type == XCB_ATOM_STRING };
+    reserveFor(text.value, size->bytes_after);
     for (uint32_t offsetWords = 0;; offsetWords += kPieceWords) {
         const Owned<xcb_get_property_reply_t> piece
             = getProperty(m_connection, m_window, m_property, offsetWords, kPieceWords);
-        if (!piece || Clock::now() >= m_deadline)
+        if (!piece || Clock::now() >= m_deadline || piece->type != size->type || piece->format != size->format)
             return {};
-        append(text, *piece);
+        append(text.value, *piece);
         if (piece->bytes_after == 0)
             return text;
     }
@@ -268,11 +316,12 @@ std::string X11ClipboardReader::readProperty()
 // The owner sends a large text piece by piece, each after we deleted the one before; the
 // deletion of the INCR property itself starts it. An empty piece ends the text. However fast or
 // slow the pieces come, the read's deadline holds for all of them.
-std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
+X11ClipboardReader::Property X11ClipboardReader::readIncrementally(size_t sizeHint, bool textOnly)
 {
-    std::string text;
-    reserveFor(text, std::clamp(sizeHint, kIncrementalReserve, 4 * kIncrementalReserve));
+    Property text;
+    reserveFor(text.value, std::clamp(sizeHint, kIncrementalReserve, 4 * kIncrementalReserve));
     xcb_flush(m_connection);
+    uint32_t type = XCB_ATOM_NONE;
     while (const Owned<xcb_generic_event_t> event = nextEvent(m_connection, m_deadline)) {
         if (kindOf(*event) != XCB_PROPERTY_NOTIFY)
             continue;
@@ -285,13 +334,43 @@ std::string X11ClipboardReader::readIncrementally(size_t sizeHint)
             return {};
         if (piece->type == XCB_ATOM_NONE) // an earlier piece, already taken
             continue;
-        if (xcb_get_property_value_length(piece.get()) == 0)
+        const auto length = static_cast<size_t>(xcb_get_property_value_length(piece.get()));
+        if (length == 0) {
+            text.latin1 = type == XCB_ATOM_STRING;
             return text;
-        if (text.size() + static_cast<size_t>(xcb_get_property_value_length(piece.get())) > kTextLimit)
+        }
+        // Every piece is of the text's one type.
+        if ((textOnly && !isText(*piece)) || (type != XCB_ATOM_NONE && piece->type != type))
             return {};
-        append(text, *piece);
+        type = piece->type;
+        if (text.value.size() + length > kTextLimit)
+            return {};
+        append(text.value, *piece);
     }
     return {};
+}
+
+bool madeByClient(xcb_connection_t* client, uint32_t window)
+{
+    const xcb_setup_t* setup = xcb_get_setup(client);
+    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+uint32_t askServerTime(xcb_connection_t* client, uint32_t window)
+{
+    const uint32_t property = internAtoms<1>(client, { "LINKSTOW_TIME" })[0];
+    xcb_change_property(client, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(client);
+    return property;
+}
+
+bool isServerTimeEvent(const void* event, uint32_t window, uint32_t property)
+{
+    const auto& generic = *static_cast<const xcb_generic_event_t*>(event);
+    if (kindOf(generic) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto& notify = *static_cast<const xcb_property_notify_event_t*>(event);
+    return notify.window == window && notify.atom == property;
 }
 
 } // namespace linkstow

@@ -7,23 +7,36 @@
 #include <vector>
 
 struct xcb_connection_t;
+struct xcb_get_property_reply_t;
 
 namespace linkstow {
 
-// Reads the X clipboard's text over a connection of its own, in the first of these forms that the
-// owner offers: UTF8_STRING or text/plain;charset=utf-8, whose bytes are kept as offered, else
-// STRING, which is Latin-1 and is converted to UTF-8. Qt passes every text it reads through
-// UTF-16, which turns bytes that are not UTF-8 into U+FFFD, and it names every target an owner
-// offers with one round trip each.
+// Reads the text of an X selection (the clipboard, the primary selection of a middle-click, the
+// data of a drop) over a connection of its own, in the first of these forms that the owner
+// offers: UTF8_STRING or text/plain;charset=utf-8, whose bytes are kept as offered, else STRING,
+// which is Latin-1 and is converted to UTF-8. Only a property of one of those types, in 8-bit
+// format, is text; anything else reads as no data. Qt passes every text it reads through UTF-16,
+// which turns bytes that are not UTF-8 into U+FFFD, and it names every target an owner offers
+// with one round trip each.
 //
-// One press of Find URL is one read: hasText asks for the owner's targets once, and readText
-// reads the text in the form chosen from them. The owner has one deadline for all of it, however
-// it answers, so that no owner can hold the window longer.
+// One press of Find URL, or one paste, is one read: hasText asks for the owner's targets once, and
+// readText reads the text in the form chosen from them. The owner has one deadline for all of it,
+// however it answers, so that no owner can hold the window longer.
 class X11ClipboardReader
 {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kPressTimeout = std::chrono::seconds(5);
+    // An owner that makes one property ever larger must not fill the memory: a text longer than
+    // this is given up and read as no text.
+    static constexpr size_t kTextLimit = size_t { 1 } << 30;
+
+    enum class Selection
+    {
+        Clipboard,
+        Primary, // what a middle-click pastes
+        Drop, // the data of the drop in progress (XdndSelection)
+    };
 
     // Null when no X display can be reached.
     static std::unique_ptr<X11ClipboardReader> connect();
@@ -33,10 +46,16 @@ public:
 
     // Starts a read: true when the owner offers one of the text forms, and when it has not said
     // before the deadline, so that the press ends with the empty text. Reads no text.
-    bool hasText();
-    // The text of the read that hasText started (or of a new one): the empty text when the owner
-    // hands out none, breaks off or does not finish before the deadline.
+    bool hasText(Selection selection = Selection::Clipboard);
+    // The text of the read that hasText started (or of a new one of the clipboard): the empty text
+    // when the owner hands out none, breaks off or does not finish before the deadline.
     std::string readText();
+    // The text of the drop in progress. A drag source names its forms when the drag enters, so no
+    // targets are asked for: the forms are tried in order, all under one deadline.
+    std::string readDropText();
+
+    // The window that owns the selection now, as the server says; 0 when none does.
+    uint32_t owner(Selection selection);
 
 private:
     enum class Answer
@@ -53,13 +72,22 @@ private:
         TimedOut, // the owner did not say in time
     };
 
+    struct Property
+    {
+        std::string value;
+        bool latin1 = false;
+    };
+
     X11ClipboardReader(xcb_connection_t* connection, uint32_t root);
-    void startRead();
+    uint32_t atomOf(Selection selection) const;
+    void startRead(Selection selection);
+    std::string textOf(Property property) const;
     Read askForTargets();
     Answer convert(uint32_t target);
     std::vector<uint32_t> textTargetsIn(const std::string& targets) const;
-    std::string readProperty();
-    std::string readIncrementally(size_t sizeHint);
+    bool isText(const xcb_get_property_reply_t& reply) const;
+    Property readProperty(bool textOnly);
+    Property readIncrementally(size_t sizeHint, bool textOnly);
 
     xcb_connection_t* m_connection;
     uint32_t m_root;
@@ -69,12 +97,25 @@ private:
     Read m_read = Read::None;
     std::vector<uint32_t> m_offered; // best first
 
+    uint32_t m_selection = 0; // of the read in progress
     uint32_t m_clipboard = 0;
+    uint32_t m_dropSelection = 0;
     uint32_t m_property = 0;
     uint32_t m_incr = 0;
     uint32_t m_targets = 0;
     uint32_t m_utf8String = 0;
     uint32_t m_utf8Plain = 0;
 };
+
+// True when the window was made by the client of that connection: the server gives each client a
+// range of resource ids of its own.
+bool madeByClient(xcb_connection_t* client, uint32_t window);
+
+// Asks the server for its time as ICCCM says: a zero-length append to a property of the window,
+// whose PropertyNotify carries the server's time to every client that listens on the window.
+// Gives the property's atom, by which the event is known.
+uint32_t askServerTime(xcb_connection_t* client, uint32_t window);
+// True when the event is the PropertyNotify that askServerTime caused.
+bool isServerTimeEvent(const void* event, uint32_t window, uint32_t property);
 
 } // namespace linkstow

@@ -12,9 +12,6 @@ namespace linkstow {
 class DesignFrame final : public QGroupBox
 {
 public:
-    // The etched line's width: a dark and a light pixel.
-    static constexpr int kLineWidth = 2;
-
     DesignFrame(const QString& title, QWidget* parent);
 
     // In the box's own coordinates.

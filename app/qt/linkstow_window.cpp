@@ -8,6 +8,7 @@
 #include "app/qt/qt_clipboard.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/save_dialog.h"
+#include "window/handler_wiring.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,18 +32,14 @@ using design::MenuItem;
 // Screen readers announce a control by its caption, without the blanks that pad it.
 QString accessibleNameOf(std::string_view caption) { return qtText(caption).trimmed(); }
 
-WindowSeams withQtSeams(WindowSeams seams)
+ShellSeams qtSeams()
 {
-    if (!seams.clipboard)
-        seams.clipboard = std::make_unique<QtClipboard>();
-    if (!seams.localeValues)
-        seams.localeValues = [] { return localeValuesOf(QLocale::system()); };
-    return seams;
+    return { [] { return std::make_unique<QtClipboard>(); }, [] { return localeValuesOf(QLocale::system()); } };
 }
 
-MemoBox* makeBox(QWidget* parent, const ControlDesign& design)
+MemoBox* makeBox(QWidget* parent, const ControlDesign& design, QtClipboard& systemText)
 {
-    auto* box = new MemoBox(std::string(design.text), parent);
+    auto* box = new MemoBox(std::string(design.text), systemText, parent);
     if (const std::optional<Control> frame = design::frameAround(design.control))
         box->setAccessibleName(accessibleNameOf(design::designOf(*frame).text));
     box->setTabChangesFocus(true);
@@ -88,8 +85,9 @@ QRect scaled(const design::Geometry& geometry, design::Scale scale)
 } // namespace
 
 TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog)
-    : m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
-    , m_behaviour(*this, withQtSeams(std::move(seams)))
+    : m_boxesText(std::make_unique<QtClipboard>())
+    , m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
+    , m_behaviour(*this, std::move(seams), qtSeams())
     , m_scale(design::scaleForTextHeight(fontMetrics().height()))
 {
     setObjectName(qtText(design::kWindowName));
@@ -113,7 +111,7 @@ QWidget* TLinkStowF1::makeControl(const ControlDesign& design, QWidget* parent)
     case design::ControlKind::Frame:
         return makeFrame(parent, design);
     case design::ControlKind::TextBox:
-        return makeBox(parent, design);
+        return makeBox(parent, design, *m_boxesText);
     case design::ControlKind::Label:
         return makeLabel(parent, design);
     case design::ControlKind::Button:
@@ -145,8 +143,7 @@ void TLinkStowF1::buildControls()
     LabelFolder = static_cast<QLabel*>(control(Control::LabelFolder));
     ButtonExit = static_cast<QPushButton*>(control(Control::ButtonExit));
     ButtonSave = static_cast<QPushButton*>(control(Control::ButtonSave));
-    // A folder longer than the frame is cut off inside it, short of the right frame line.
-    LabelFolder->setMaximumWidth(GroupBox3->width() - LabelFolder->x() - DesignFrame::kLineWidth);
+    LabelFolder->setMaximumWidth(design::folderLabelWidthLimit(m_scale));
 
     QWidget* previous = nullptr;
     for (const Control stop : design::inTabOrder()) {
@@ -186,20 +183,21 @@ void TLinkStowF1::buildMenu()
 // Qt flips a checkable item before it reports the click; the handler's marks are shown after it.
 void TLinkStowF1::wireEvents()
 {
-    connect(ButtonParse, &QPushButton::clicked, this, [this] { ButtonParseClick(); });
-    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
-    connect(ButtonSaveIn, &QPushButton::clicked, this, [this] { ButtonSaveInClick(); });
-    connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
-    connect(Automatic, &QAction::triggered, this, [this] { AutomaticClick(); });
-    connect(Before, &QAction::triggered, this, [this] { BeforeClick(); });
-    connect(After, &QAction::triggered, this, [this] { AfterClick(); });
-    connect(SkipHTML, &QAction::triggered, this, [this] { SkipHTMLClick(); });
+    for (const ControlDesign& design : design::kControls) {
+        if (const Handler handler = handlerOf(design.control))
+            connect(static_cast<QPushButton*>(control(design.control)), &QPushButton::clicked, this,
+                    [this, handler] { (m_behaviour.*handler)(); });
+    }
+    for (const design::MenuItemDesign& design : design::kMenuItems) {
+        if (const Handler handler = handlerOf(design.item))
+            connect(menuItem(design.item), &QAction::triggered, this, [this, handler] { (m_behaviour.*handler)(); });
+    }
 }
 
 bool TLinkStowF1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        m_behaviour.FormActivate();
     else if (event->type() == QEvent::LocaleChange)
         m_behaviour.LocaleChange();
     return QMainWindow::event(event);
@@ -207,7 +205,7 @@ bool TLinkStowF1::event(QEvent* event)
 
 void TLinkStowF1::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    m_behaviour.FormClose();
     event->accept();
 }
 
@@ -224,11 +222,11 @@ void TLinkStowF1::showFolder(const std::string& folder)
                         m_scale(design::designOf(Control::LabelFolder).geometry.height));
 }
 
-void TLinkStowF1::showMarks(const WindowMarks& marks)
+void TLinkStowF1::showMarks(const NameMarks& marks)
 {
     for (const design::MenuItemDesign& design : design::kMenuItems) {
         if (!design.separator)
-            menuItem(design.item)->setChecked(marks.checked(design.item));
+            menuItem(design.item)->setChecked(isChecked(marks, design.item));
     }
 }
 

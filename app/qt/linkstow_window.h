@@ -19,6 +19,7 @@ class QPushButton;
 namespace linkstow {
 
 class MemoBox;
+class QtClipboard;
 
 // The program's only window, drawn with Qt widgets from the design's tables. What it does is
 // WindowBehaviour's; the window shows the boxes, the folder and the marks that it is given.
@@ -49,24 +50,13 @@ public:
     QAction* N1 = nullptr;
     QAction* SkipHTML = nullptr;
 
-    const WindowBehaviour& behaviour() const { return m_behaviour; }
+    WindowBehaviour& behaviour() { return m_behaviour; }
     int32_t nameLengthLimit() const { return m_behaviour.nameLengthLimit(); }
     const std::string& currentFolder() const { return m_behaviour.currentFolder(); }
     // The widget built from a row of the design's table.
     QWidget* control(design::Control control) const { return m_controls.at(static_cast<size_t>(control)); }
     QAction* menuItem(design::MenuItem item) const { return m_menuItems.at(static_cast<size_t>(item)); }
     design::Scale scale() const { return m_scale; }
-
-    void ButtonParseClick() { m_behaviour.ButtonParseClick(); }
-    void ButtonSaveInClick() { m_behaviour.ButtonSaveInClick(); }
-    void ButtonSaveClick() { m_behaviour.ButtonSaveClick(); }
-    void FormActivate() { m_behaviour.FormActivate(); }
-    void FormClose() { m_behaviour.FormClose(); }
-    void ButtonExitClick() { m_behaviour.ButtonExitClick(); }
-    void BeforeClick() { m_behaviour.BeforeClick(); }
-    void AfterClick() { m_behaviour.AfterClick(); }
-    void AutomaticClick() { m_behaviour.AutomaticClick(); }
-    void SkipHTMLClick() { m_behaviour.SkipHTMLClick(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -76,7 +66,7 @@ private:
     std::string wholeText(Box box) override;
     void setWholeText(Box box, const std::string& text) override;
     void showFolder(const std::string& folder) override;
-    void showMarks(const WindowMarks& marks) override;
+    void showMarks(const NameMarks& marks) override;
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
     void showSaveError() override;
     void showPlatformError(const std::string& text) override;
@@ -88,6 +78,8 @@ private:
     void wireEvents();
     MemoBox* box(Box box) const;
 
+    // Where the boxes' pastes and drops read from: always the system's, whatever Find URL reads.
+    std::unique_ptr<QtClipboard> m_boxesText;
     std::unique_ptr<SaveDialog> m_saveDialog;
     WindowBehaviour m_behaviour;
     design::Scale m_scale;

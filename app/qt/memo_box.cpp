@@ -1,8 +1,16 @@
 #include "app/qt/memo_box.h"
 
+#include "app/qt/qt_clipboard.h"
+
+#include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <memory>
 
 namespace linkstow {
 
@@ -27,10 +35,28 @@ std::string lineBreakBefore(const QTextBlock& line)
     return given > 0 ? QString(QChar(given)).toStdString() : std::string("\r\n");
 }
 
+// A drop or paste is text only in one of the text forms; Qt would count a list of files too.
+bool offersText(const QMimeData& data)
+{
+    const QStringList formats = data.formats();
+    return formats.contains(QStringLiteral("text/plain"))
+        || formats.contains(QStringLiteral("text/plain;charset=utf-8"));
+}
+
+// As in every Qt text box, Ctrl+Shift+Insert pastes the primary selection.
+QClipboard::Mode pasteModeOf(const QKeyEvent& event)
+{
+    const bool selection = event.key() == Qt::Key_Insert
+        && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && QGuiApplication::clipboard()->supportsSelection();
+    return selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 } // namespace
 
-MemoBox::MemoBox(std::string text, QWidget* parent)
+MemoBox::MemoBox(std::string text, QtClipboard& systemText, QWidget* parent)
     : QPlainTextEdit(linesOf(text), parent)
+    , m_systemText(systemText)
     , m_text(std::move(text))
 {
     // Any change after setWholeText, by the person or otherwise, makes the shown text the box's text.
@@ -55,6 +81,10 @@ std::string MemoBox::wholeText() const
 // break is always a new block, as Enter makes it.
 void MemoBox::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(pasteModeOf(*event));
+        return;
+    }
     if (event->matches(QKeySequence::InsertLineSeparator) && !isReadOnly()) {
         textCursor().insertBlock();
         ensureCursorVisible();
@@ -84,6 +114,126 @@ void MemoBox::markKeptNewLines(const QString& lines)
         if (isKeptNewLine(c))
             line.setUserState(c.unicode());
     }
+}
+
+bool MemoBox::pastesSelection() const { return !isReadOnly() && QGuiApplication::clipboard()->supportsSelection(); }
+
+void MemoBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && pastesSelection()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+// A middle-click pastes the primary selection where it clicks.
+void MemoBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && pastesSelection()) {
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        pasteFrom(QClipboard::Selection);
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void MemoBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_buildingMenu = true;
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    m_buildingMenu = false;
+    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+        paste->setEnabled(!isReadOnly());
+    }
+    menu->exec(event->globalPos());
+}
+
+// Qt places the cursor, takes out the text a move within this program drags away, and then
+// inserts the data.
+void MemoBox::dropEvent(QDropEvent* event)
+{
+    m_dropFromThisProgram = event->source() != nullptr;
+    QPlainTextEdit::dropEvent(event);
+    m_dropFromThisProgram.reset();
+}
+
+// Qt asks while a drag moves over the box, where the formats are known without asking the drag
+// source; the menu's question is answered without asking the owner.
+bool MemoBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return m_buildingMenu || (source != nullptr && !isReadOnly() && offersText(*source));
+}
+
+// Any data Qt hands the box comes through here, a drop's or a paste's that the box did not start
+// itself: Qt's own insertion fails on data without text.
+void MemoBox::insertFromMimeData(const QMimeData* source)
+{
+    if (source == nullptr || isReadOnly())
+        return;
+    if (!m_dropFromThisProgram) {
+        pasteFrom(QClipboard::Clipboard);
+        return;
+    }
+    if (std::optional<std::string> text = m_systemText.dropText(*source, *m_dropFromThisProgram))
+        insertText(*text);
+}
+
+void MemoBox::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    if (std::optional<std::string> text = m_systemText.pasteText(mode))
+        insertText(*text);
+}
+
+// Inserted over the selection as one edit, so that one undo takes it back. A line that follows one
+// of the characters QTextDocument turns into a new line remembers it, as in setWholeText.
+void MemoBox::insertText(const std::string& text)
+{
+    QTextCursor cursor = textCursor();
+    const int end = document()->characterCount() - 1;
+    std::string before = shownText(0, cursor.selectionStart());
+    std::string after = shownText(cursor.selectionEnd(), end);
+    if (before.size() + text.size() + after.size() > BoxText::kShownLimit) {
+        setWholeText(before.append(text).append(after));
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QString run;
+    for (const QChar c : linesOf(text)) {
+        if (!startsNewLine(c)) {
+            run += c;
+            continue;
+        }
+        cursor.insertText(run);
+        run.clear();
+        cursor.insertBlock();
+        cursor.block().setUserState(isKeptNewLine(c) ? c.unicode() : -1);
+    }
+    cursor.insertText(run);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+// The box's text between two positions of its document, its lines joined as in wholeText.
+std::string MemoBox::shownText(int from, int to) const
+{
+    std::string text;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int start = block.position();
+        if (start > from)
+            text += lineBreakBefore(block);
+        const int left = std::max(from, start) - start;
+        const int right = std::min(to, start + block.length() - 1) - start;
+        if (right > left)
+            text += block.text().mid(left, right - left).toStdString();
+    }
+    return text;
 }
 
 } // namespace linkstow

@@ -3,19 +3,27 @@
 #include "x11/huge_pages.h"
 #include "x11/x11_clipboard_reader.h"
 
-#include <QClipboard>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QWindow>
 #include <algorithm>
+#include <cstdio>
 
 namespace linkstow {
 
 namespace {
 
+using Selection = X11ClipboardReader::Selection;
+
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 // Qt counts a list of files or links as text too.
 const QString kUriList = QStringLiteral("text/uri-list");
+// How long the window waits for its own event of the server's time.
+constexpr int kServerTimeWaitMs = 1000;
 
 std::string upToFirstNul(std::string text)
 {
@@ -26,11 +34,56 @@ std::string upToFirstNul(std::string text)
 }
 
 // Qt hands out "text/plain" as it decoded it, so the form with the charset named comes first.
-std::string bytesOf(const QMimeData& data)
+std::optional<std::string> bytesOf(const QMimeData& data)
 {
-    const QByteArray bytes = data.data(data.hasFormat(kUtf8Text) ? kUtf8Text : kPlainText);
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const QStringList formats = data.formats();
+    if (!formats.contains(kUtf8Text) && !formats.contains(kPlainText))
+        return std::nullopt;
+    const QByteArray bytes = data.data(formats.contains(kUtf8Text) ? kUtf8Text : kPlainText);
+    if (static_cast<size_t>(bytes.size()) > X11ClipboardReader::kTextLimit)
+        return std::nullopt;
+    return upToFirstNul(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
+
+std::optional<std::string> qtText(QClipboard::Mode mode)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data == nullptr ? std::nullopt : bytesOf(*data);
+}
+
+Selection selectionOf(QClipboard::Mode mode)
+{
+    return mode == QClipboard::Selection ? Selection::Primary : Selection::Clipboard;
+}
+
+xcb_connection_t* qtConnection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 == nullptr ? nullptr : x11->connection();
+}
+
+// Tells when Qt has taken in the event of the server's time; Qt goes on to handle it.
+class ServerTimeWatch final : public QAbstractNativeEventFilter
+{
+public:
+    ServerTimeWatch(uint32_t window, uint32_t property)
+        : m_window(window)
+        , m_property(property)
+    {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        if (eventType == "xcb_generic_event_t" && isServerTimeEvent(message, m_window, m_property))
+            seen = true;
+        return false;
+    }
+
+    bool seen = false;
+
+private:
+    uint32_t m_window;
+    uint32_t m_property;
+};
 
 } // namespace
 
@@ -40,8 +93,15 @@ QtClipboard::~QtClipboard() = default;
 
 bool QtClipboard::hasText()
 {
-    if (X11ClipboardReader* reader = foreignX11Owner())
-        return reader->hasText();
+    m_pressSource = sourceOf(QClipboard::Clipboard);
+    switch (*m_pressSource) {
+    case Source::Nothing:
+        return false;
+    case Source::Reader:
+        return reader()->hasText(Selection::Clipboard);
+    case Source::Qt:
+        break;
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (data == nullptr)
         return false;
@@ -53,13 +113,80 @@ bool QtClipboard::hasText()
 
 std::string QtClipboard::readText()
 {
-    if (X11ClipboardReader* reader = foreignX11Owner())
-        return upToFirstNul(reader->readText());
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data == nullptr ? std::string() : upToFirstNul(bytesOf(*data));
+    const Source source = m_pressSource.value_or(sourceOf(QClipboard::Clipboard));
+    m_pressSource.reset();
+    switch (source) {
+    case Source::Nothing:
+        return {};
+    case Source::Reader:
+        return upToFirstNul(reader()->readText());
+    case Source::Qt:
+        break;
+    }
+    return qtText(QClipboard::Clipboard).value_or(std::string());
 }
 
 void QtClipboard::writeText(const std::string& text)
+{
+    putOnClipboard(text);
+    if (reader() == nullptr || ownedOnServer())
+        return;
+    catchUpWithServerTime();
+    putOnClipboard(text);
+    if (ownedOnServer())
+        return;
+    static_cast<void>(std::fputs(
+        "linkstow: another program took the clipboard during Find URL; its text is left as it was\n", stderr));
+}
+
+std::optional<std::string> QtClipboard::pasteText(QClipboard::Mode mode)
+{
+    switch (sourceOf(mode)) {
+    case Source::Nothing:
+        return std::nullopt;
+    case Source::Reader:
+        if (!reader()->hasText(selectionOf(mode)))
+            return std::nullopt;
+        return upToFirstNul(reader()->readText());
+    case Source::Qt:
+        break;
+    }
+    return qtText(mode);
+}
+
+std::optional<std::string> QtClipboard::dropText(const QMimeData& data, bool fromThisProgram)
+{
+    if (fromThisProgram || reader() == nullptr)
+        return bytesOf(data);
+    return upToFirstNul(reader()->readDropText());
+}
+
+// Connected at the first read, so that starting the program does not wait for it.
+X11ClipboardReader* QtClipboard::reader()
+{
+    if (!m_x11ReaderTried) {
+        m_x11ReaderTried = true;
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && qtConnection() != nullptr)
+            m_x11Reader = X11ClipboardReader::connect();
+    }
+    return m_x11Reader.get();
+}
+
+// Qt's own idea of whether it owns a selection stays true after the server refused its claim.
+QtClipboard::Source QtClipboard::sourceOf(QClipboard::Mode mode)
+{
+    if (reader() == nullptr)
+        return Source::Qt;
+    const uint32_t owner = reader()->owner(selectionOf(mode));
+    if (owner == 0)
+        return Source::Nothing;
+    return madeByClient(qtConnection(), owner) ? Source::Qt : Source::Reader;
+}
+
+// Qt's claim is answered before setMimeData returns, so the server already knows its outcome.
+bool QtClipboard::ownedOnServer() { return madeByClient(qtConnection(), reader()->owner(Selection::Clipboard)); }
+
+void QtClipboard::putOnClipboard(const std::string& text)
 {
     QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
     adviseHugePages(bytes.data(), text.size());
@@ -69,18 +196,24 @@ void QtClipboard::writeText(const std::string& text)
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
-// Connected at the first read, so that starting the program does not wait for it. What this
-// program put on the clipboard itself is its own mime data, bytes as they were written.
-X11ClipboardReader* QtClipboard::foreignX11Owner()
+// Qt claims the clipboard with the time of the last event it saw, older than the claim of a
+// program that took the clipboard since. A PropertyNotify on one of Qt's windows, which Qt takes
+// the time from, brings that up to the server's time.
+void QtClipboard::catchUpWithServerTime()
 {
-    if (!m_x11ReaderTried) {
-        m_x11ReaderTried = true;
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            m_x11Reader = X11ClipboardReader::connect();
-    }
-    if (!m_x11Reader || QGuiApplication::clipboard()->ownsClipboard())
-        return nullptr;
-    return m_x11Reader.get();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto shown = std::find_if(windows.begin(), windows.end(), [](QWindow* w) { return w->handle() != nullptr; });
+    if (shown == windows.end())
+        return;
+    const auto window = static_cast<uint32_t>((*shown)->winId());
+    ServerTimeWatch watch(window, askServerTime(qtConnection(), window));
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+    QElapsedTimer waited;
+    waited.start();
+    // The filter sees the event before Qt handles it, within the same call.
+    while (!watch.seen && waited.elapsed() < kServerTimeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QCoreApplication::instance()->removeNativeEventFilter(&watch);
 }
 
 } // namespace linkstow

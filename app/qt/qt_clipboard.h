@@ -2,15 +2,23 @@
 
 #include "extract/clipboard.h"
 
+#include <QClipboard>
 #include <memory>
+#include <optional>
+#include <string>
+
+class QMimeData;
 
 namespace linkstow {
 
 class X11ClipboardReader;
 
-// The system clipboard. Its text is the bytes offered in a UTF-8 form, taken and written back
-// unchanged, whether or not they are valid UTF-8. Another program's text on X11 is read by
-// X11ClipboardReader, everything else through Qt.
+// The system clipboard, and the other places a box takes text from: the primary selection that a
+// middle-click pastes and the data of a drop. Its text is the bytes offered in a UTF-8 form, taken
+// and written back unchanged, whether or not they are valid UTF-8, and never more than
+// X11ClipboardReader::kTextLimit bytes. On X11 the server says who owns a selection: another
+// program's text is read by X11ClipboardReader, within its one deadline, and only this program's
+// own through Qt; elsewhere everything goes through Qt.
 class QtClipboard final : public Clipboard
 {
 public:
@@ -19,13 +27,34 @@ public:
 
     bool hasText() override;
     std::string readText() override;
+    // Stays true to the server: a claim that the server refused (another program took the
+    // clipboard after the last event this program saw) is made once more with the server's time,
+    // and when that fails too, the clipboard is left to its owner and standard error says so.
     void writeText(const std::string& text) override;
 
+    // What a paste of the clipboard or the primary selection inserts; none when it holds no text.
+    std::optional<std::string> pasteText(QClipboard::Mode mode);
+    // What a drop inserts: the drag's own data when this program drags it, else the drag
+    // source's text read over the reader's connection.
+    std::optional<std::string> dropText(const QMimeData& data, bool fromThisProgram);
+
 private:
-    X11ClipboardReader* foreignX11Owner();
+    enum class Source
+    {
+        Nothing, // no one owns the selection
+        Qt, // this program owns it, or the system is not X11
+        Reader, // another program owns it
+    };
+
+    X11ClipboardReader* reader();
+    Source sourceOf(QClipboard::Mode mode);
+    bool ownedOnServer();
+    void putOnClipboard(const std::string& text);
+    void catchUpWithServerTime();
 
     std::unique_ptr<X11ClipboardReader> m_x11Reader;
     bool m_x11ReaderTried = false;
+    std::optional<Source> m_pressSource;
 };
 
 } // namespace linkstow

@@ -111,31 +111,10 @@ int pixelsPerInchOf(HWND window)
     return dpi > 0 ? dpi : design::kDesignPixelsPerInch;
 }
 
-WindowSeams withWin32Seams(WindowSeams seams, HWND owner)
+ShellSeams win32Seams(HWND owner)
 {
-    if (!seams.clipboard)
-        seams.clipboard = std::make_unique<Win32Clipboard>(owner);
-    if (!seams.localeValues)
-        seams.localeValues = systemLocaleValues;
-    return seams;
+    return { [owner] { return std::make_unique<Win32Clipboard>(owner); }, systemLocaleValues };
 }
-
-// The design-named handlers of the controls and the menu items that have one.
-struct Handler
-{
-    int command;
-    void (TLinkStowF1::*handler)();
-};
-const Handler kHandlers[] = {
-    { commandOf(Control::ButtonParse), &TLinkStowF1::ButtonParseClick },
-    { commandOf(Control::ButtonSave), &TLinkStowF1::ButtonSaveClick },
-    { commandOf(Control::ButtonSaveIn), &TLinkStowF1::ButtonSaveInClick },
-    { commandOf(Control::ButtonExit), &TLinkStowF1::ButtonExitClick },
-    { commandOf(MenuItem::Automatic), &TLinkStowF1::AutomaticClick },
-    { commandOf(MenuItem::Before), &TLinkStowF1::BeforeClick },
-    { commandOf(MenuItem::After), &TLinkStowF1::AfterClick },
-    { commandOf(MenuItem::SkipHTML), &TLinkStowF1::SkipHTMLClick },
-};
 
 } // namespace
 
@@ -171,8 +150,8 @@ TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<
 
     if (!m_saveDialog)
         m_saveDialog = std::make_unique<Win32SaveDialog>(handle());
-    m_behaviour = std::make_unique<WindowBehaviour>(static_cast<WindowView&>(*this),
-                                                    withWin32Seams(std::move(seams), handle()));
+    m_behaviour
+        = std::make_unique<WindowBehaviour>(static_cast<WindowView&>(*this), std::move(seams), win32Seams(handle()));
     showMarks(m_behaviour->marks());
 }
 
@@ -358,7 +337,7 @@ LRESULT TLinkStowF1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         // Closing only asks the loop to end; the window goes when the program's objects do.
-        FormClose();
+        m_behaviour->FormClose();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -389,24 +368,28 @@ void TLinkStowF1::onActivate(WPARAM wParam)
         const bool focusKnown = m_focusWhenInactive != nullptr && IsWindow(m_focusWhenInactive);
         SetFocus(focusKnown ? m_focusWhenInactive : MemoURL);
     }
-    FormActivate();
+    m_behaviour->FormActivate();
 }
 
 void TLinkStowF1::onCommand(int id)
 {
-    if (id == IDOK) {
-        // Enter on a focused button clicks it, as Space does.
-        const HWND focus = GetFocus();
-        for (HWND button : { ButtonParse, ButtonSaveIn, ButtonExit, ButtonSave }) {
-            if (focus == button)
-                onCommand(GetDlgCtrlID(button));
-        }
-        return;
+    // Enter on a focused button clicks it, as Space does.
+    const HWND focus = GetFocus();
+    for (const ControlDesign& design : design::kControls) {
+        const bool entered = id == IDOK && design::pressedByEnter(design.kind) && focus == control(design.control);
+        if (entered || id == commandOf(design.control))
+            run(handlerOf(design.control));
     }
-    for (const Handler& handler : kHandlers) {
-        if (handler.command == id)
-            (this->*handler.handler)();
+    for (const design::MenuItemDesign& design : design::kMenuItems) {
+        if (id == commandOf(design.item))
+            run(handlerOf(design.item));
     }
+}
+
+void TLinkStowF1::run(Handler handler)
+{
+    if (handler != nullptr)
+        (m_behaviour.get()->*handler)();
 }
 
 // The box holds the bytes it was given for as long as it shows what it was given; a box changed
@@ -433,11 +416,9 @@ void TLinkStowF1::setWholeText(Box box, const std::string& text)
 // edge stays visible, and the rest of a long folder is cut off.
 void TLinkStowF1::showFolder(const std::string& folder)
 {
-    m_folder = folder;
     const std::wstring text = wide(folder);
     SetWindowTextW(LabelFolder, text.c_str());
     const design::Geometry& designed = design::designOf(Control::LabelFolder).geometry;
-    const design::Geometry& frame = design::designOf(Control::GroupBox3).geometry;
     int width = m_scale(designed.width);
     const WindowDC dc(LabelFolder);
     if (dc.get() != nullptr && !text.empty()) {
@@ -446,7 +427,7 @@ void TLinkStowF1::showFolder(const std::string& folder)
         if (GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent))
             width = extent.cx;
     }
-    width = std::min(width, m_scale(frame.width - 2 * designed.left));
+    width = std::min(width, design::folderLabelWidthLimit(m_scale));
     SetWindowPos(LabelFolder, nullptr, 0, 0, width, m_scale(designed.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -467,18 +448,18 @@ void TLinkStowF1::onPixelsPerInchChange(int pixelsPerInch, const RECT& suggested
                      m_scale(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), TRUE);
     }
-    showFolder(m_folder);
+    showFolder(m_behaviour->currentFolder());
     SetWindowPos(handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     sizeToDesign();
     showIcons();
 }
 
-void TLinkStowF1::showMarks(const WindowMarks& marks)
+void TLinkStowF1::showMarks(const NameMarks& marks)
 {
     for (const design::MenuItemDesign& item : design::kMenuItems) {
         if (!item.separator)
             CheckMenuItem(Select, static_cast<UINT>(commandOf(item.item)),
-                          MF_BYCOMMAND | (marks.checked(item.item) ? MF_CHECKED : MF_UNCHECKED));
+                          MF_BYCOMMAND | (isChecked(marks, item.item) ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/win32/win32_handles.h"
 #include "window/box_text.h"
 #include "window/design.h"
+#include "window/handler_wiring.h"
 #include "window/window_behaviour.h"
 
 #include <array>
@@ -53,7 +54,7 @@ public:
     HMENU Select = nullptr;
     HWND ToolTips = nullptr;
 
-    const WindowBehaviour& behaviour() const { return *m_behaviour; }
+    WindowBehaviour& behaviour() { return *m_behaviour; }
     int32_t nameLengthLimit() const { return m_behaviour->nameLengthLimit(); }
     const std::string& currentFolder() const { return m_behaviour->currentFolder(); }
     const LocaleValues& localeValues() const { return m_behaviour->localeValues(); }
@@ -62,22 +63,11 @@ public:
     HFONT font() const { return m_font.get(); }
     design::Scale scale() const { return m_scale; }
 
-    void ButtonParseClick() { m_behaviour->ButtonParseClick(); }
-    void ButtonSaveInClick() { m_behaviour->ButtonSaveInClick(); }
-    void ButtonSaveClick() { m_behaviour->ButtonSaveClick(); }
-    void FormActivate() { m_behaviour->FormActivate(); }
-    void FormClose() { m_behaviour->FormClose(); }
-    void ButtonExitClick() { m_behaviour->ButtonExitClick(); }
-    void BeforeClick() { m_behaviour->BeforeClick(); }
-    void AfterClick() { m_behaviour->AfterClick(); }
-    void AutomaticClick() { m_behaviour->AutomaticClick(); }
-    void SkipHTMLClick() { m_behaviour->SkipHTMLClick(); }
-
 private:
     std::string wholeText(Box box) override;
     void setWholeText(Box box, const std::string& text) override;
     void showFolder(const std::string& folder) override;
-    void showMarks(const WindowMarks& marks) override;
+    void showMarks(const NameMarks& marks) override;
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
     void showSaveError() override;
     void showPlatformError(const std::string& text) override;
@@ -87,6 +77,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onActivate(WPARAM wParam);
     void onCommand(int id);
+    void run(Handler handler);
     void buildFont();
     void showIcons();
     void onPixelsPerInchChange(int pixelsPerInch, const RECT& suggested);
@@ -104,7 +95,6 @@ private:
     UniqueFont m_font;
     UniqueIcon m_bigIcon;
     UniqueIcon m_smallIcon;
-    std::string m_folder;
     int m_pixelsPerInch = design::kDesignPixelsPerInch;
     design::Scale m_scale;
     HWND m_focusWhenInactive = nullptr;

@@ -1,7 +1,6 @@
 #include "app/win32/save_dialog.h"
 
 #include "app/win32/error_boxes.h"
-#include "storage/saves.h"
 #include "text/unicode_text.h"
 
 #include <algorithm>
@@ -63,10 +62,7 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     // The preset is cut to fit the system's path limit before it comes here; the buffer is larger.
     call.name = unicode::toUtf16<wchar_t>(presetName).substr(0, kSaveInNameBufferUnits - 1);
     call.name.resize(kSaveInNameBufferUnits, L'\0');
-    // A folder that leaves no room for a name beside it is no use to open in, and Wine's dialog
-    // faults in one of 258 units or more: the system then chooses where the dialog opens.
-    const bool roomForAName = !saveInPresetName("", initialFolder).empty();
-    call.initialFolder = roomForAName ? unicode::toUtf16<wchar_t>(initialFolder) : std::wstring();
+    call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
     call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
     call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 

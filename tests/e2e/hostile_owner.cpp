@@ -1,14 +1,28 @@
-// A clipboard owner that answers as a broken or hostile program might, to show that no owner can
-// hold the window that reads from it.
-//   usage: hostile_owner MODE TEXT
-//   silent        takes every request and answers none
-//   slow-answer   answers each request correctly, 4.5 s after it came
-//   endless-incr  offers TEXT in pieces (INCR) and sends one byte after another without end
-//   slow-incr     offers TEXT in pieces, one of 10 bytes every 4.5 s
-//   huge-targets  offers 250,000 made-up targets before UTF8_STRING, then gives TEXT at once
-// Prints "ready" once it owns the clipboard, then one line per request: "TARGETS" or "other",
-// and the milliseconds of the monotonic clock. Ends when another program takes the clipboard.
+// A selection owner that answers as a broken or hostile program might, to show that no owner can
+// hold or crash the window that reads from it, nor make it lose its own place on the clipboard.
+//   usage: hostile_owner MODE TEXT [clipboard | primary | drop WINDOW X Y]
+//   plain          answers every request correctly at once
+//   silent         takes every request and answers none
+//   slow-answer    answers each request correctly, 4.5 s after it came
+//   endless-incr   offers TEXT in pieces (INCR) and sends one byte after another without end
+//   slow-incr      offers TEXT in pieces, one of 10 bytes every 4.5 s
+//   huge-targets   offers 250,000 made-up targets before UTF8_STRING, then gives TEXT at once
+//   refuse-targets refuses the request for its targets
+//   empty-targets  offers an empty list of targets
+//   die-at-targets ends at the first request for its targets, answering nothing
+//   gone           takes the selection and ends at once, so that no one owns it
+//   wrong-type     gives TEXT as a list of atoms (ATOM, format 32) when asked for UTF8_STRING
+//   wrong-format   gives TEXT as UTF8_STRING in format 16
+//   retake         answers correctly, then takes the selection again once, with a newer time
+//   fight          answers correctly, and takes the selection again whenever it is taken away
+// The selection is the clipboard unless named. For a drop, the owner is the drag source of an
+// XDND drag into WINDOW at the root position X Y, dropped once the window accepts it.
+// Prints "ready" once it owns the selection (for a drop: "dropped" and the time, once it dropped),
+// then one line per request: "TARGETS" or "other", and the milliseconds of the monotonic clock;
+// "finished" and the time when the drop target says it is done. Ends when another program takes
+// the selection, or when a drop is finished.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +40,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kSlow = std::chrono::milliseconds(4500);
 constexpr uint32_t kMadeUpTargets = 250000;
+
+long long nowMs()
+{
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+}
 
 struct Freed
 {
@@ -55,12 +75,22 @@ struct Transfer
     Clock::time_point nextPiece;
 };
 
+// Where the drag goes when the owner is a drag source.
+struct DropTarget
+{
+    xcb_window_t window = XCB_NONE;
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
 class Owner
 {
 public:
-    Owner(std::string_view mode, std::string_view text)
+    Owner(std::string_view mode, std::string_view text, std::string_view selection, DropTarget drop)
         : m_mode(mode)
         , m_text(text)
+        , m_selectionName(selection)
+        , m_drop(drop)
     {}
 
     int run()
@@ -72,15 +102,20 @@ public:
         m_window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        m_clipboard = internAtom(m_connection, "CLIPBOARD");
+        m_selection = m_selectionName == "primary" ? xcb_atom_t { XCB_ATOM_PRIMARY }
+            : m_selectionName == "drop"            ? internAtom(m_connection, "XdndSelection")
+                                                   : internAtom(m_connection, "CLIPBOARD");
         m_targets = internAtom(m_connection, "TARGETS");
         m_utf8 = internAtom(m_connection, "UTF8_STRING");
         m_incr = internAtom(m_connection, "INCR");
-        xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        claim();
+        if (m_mode == "gone")
+            return std::puts("ready") < 0 ? 1 : 0;
+        if (m_drop.window != XCB_NONE && !dragIn())
+            return 1;
         std::puts("ready");
         std::fflush(stdout);
-        while (xcb_connection_has_error(m_connection) == 0 && !m_lost) {
+        while (xcb_connection_has_error(m_connection) == 0 && !m_lost && !m_finished) {
             waitForWork();
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
                 const std::unique_ptr<xcb_generic_event_t, Freed> owned(event);
@@ -95,6 +130,56 @@ public:
     }
 
 private:
+    void claim()
+    {
+        xcb_set_selection_owner(m_connection, m_window, m_selection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+
+    void sendXdnd(std::string_view message, const std::array<uint32_t, 5>& data)
+    {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = m_drop.window;
+        event.type = internAtom(m_connection, message);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(m_connection, 0, m_drop.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    // Enters the window with the three text forms, moves to the place and drops once the window
+    // says it takes the drop; false when it never does.
+    bool dragIn()
+    {
+        const auto position
+            = static_cast<uint32_t>((static_cast<uint16_t>(m_drop.x) << 16) | static_cast<uint16_t>(m_drop.y));
+        const xcb_atom_t status = internAtom(m_connection, "XdndStatus");
+        sendXdnd("XdndEnter",
+                 { m_window, 5U << 24, m_utf8, internAtom(m_connection, "text/plain;charset=utf-8"), XCB_ATOM_STRING });
+        const auto giveUp = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < giveUp) {
+            sendXdnd("XdndPosition",
+                     { m_window, 0, position, XCB_CURRENT_TIME, internAtom(m_connection, "XdndActionCopy") });
+            const auto answerBy = Clock::now() + std::chrono::milliseconds(200);
+            while (Clock::now() < answerBy) {
+                pollfd socket { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+                poll(&socket, 1, 20);
+                while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                    const std::unique_ptr<xcb_generic_event_t, Freed> owned(event);
+                    const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(*event);
+                    if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message.type == status
+                        && (message.data.data32[1] & 1) != 0) {
+                        sendXdnd("XdndDrop", { m_window, 0, XCB_CURRENT_TIME, 0, 0 });
+                        std::printf("dropped %lld\n", nowMs());
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
     void waitForWork()
     {
         int timeout = -1;
@@ -115,15 +200,24 @@ private:
     {
         switch (event.response_type & 0x7F) {
         case XCB_SELECTION_CLEAR:
-            m_lost = true;
+            if (m_mode == "fight")
+                claim();
+            else
+                m_lost = true;
+            break;
+        case XCB_CLIENT_MESSAGE:
+            if (reinterpret_cast<const xcb_client_message_event_t&>(event).type
+                == internAtom(m_connection, "XdndFinished")) {
+                std::printf("finished %lld\n", nowMs());
+                m_finished = true;
+            }
             break;
         case XCB_SELECTION_REQUEST: {
             const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
-            std::printf(
-                "%s %lld\n", request.target == m_targets ? "TARGETS" : "other",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count()));
+            std::printf("%s %lld\n", request.target == m_targets ? "TARGETS" : "other", nowMs());
             std::fflush(stdout);
+            if (m_mode == "die-at-targets" && request.target == m_targets)
+                std::exit(0);
             if (m_mode == "silent")
                 break;
             m_pending.push_back({ Clock::now() + (m_mode == "slow-answer" ? kSlow : Clock::duration {}), request });
@@ -160,7 +254,7 @@ private:
         notify.selection = request.selection;
         notify.target = request.target;
         notify.property = request.property;
-        if (request.target == m_targets)
+        if (request.target == m_targets && m_mode != "refuse-targets")
             giveTargets(request);
         else if (request.target == m_utf8)
             giveText(request);
@@ -168,11 +262,21 @@ private:
             notify.property = XCB_ATOM_NONE;
         xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&notify));
+        // A newer claim than any the reader's program made before this answer reached it.
+        if (request.target == m_utf8 && (m_mode == "fight" || (m_mode == "retake" && !m_retaken))) {
+            m_retaken = true;
+            claim();
+        }
     }
 
     void giveTargets(const xcb_selection_request_event_t& request)
     {
         std::vector<xcb_atom_t> list;
+        if (m_mode == "empty-targets") {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
+                                32, 0, nullptr);
+            return;
+        }
         if (m_mode == "huge-targets") {
             for (uint32_t i = 0; i < kMadeUpTargets; ++i)
                 list.push_back(0x10000000 + i);
@@ -185,6 +289,17 @@ private:
 
     void giveText(const xcb_selection_request_event_t& request)
     {
+        if (m_mode == "wrong-type") {
+            const std::vector<xcb_atom_t> atoms(m_text.size() / 4 + 1, m_utf8);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
+                                32, static_cast<uint32_t>(atoms.size()), atoms.data());
+            return;
+        }
+        if (m_mode == "wrong-format") {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, m_utf8, 16,
+                                static_cast<uint32_t>(m_text.size() / 2), m_text.data());
+            return;
+        }
         if (m_mode != "endless-incr" && m_mode != "slow-incr") {
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, m_utf8, 8,
                                 static_cast<uint32_t>(m_text.size()), m_text.data());
@@ -210,24 +325,36 @@ private:
 
     std::string_view m_mode;
     std::string m_text;
+    std::string_view m_selectionName;
+    DropTarget m_drop;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_window = XCB_NONE;
-    xcb_atom_t m_clipboard = XCB_NONE;
+    xcb_atom_t m_selection = XCB_NONE;
     xcb_atom_t m_targets = XCB_NONE;
     xcb_atom_t m_utf8 = XCB_NONE;
     xcb_atom_t m_incr = XCB_NONE;
     std::deque<Pending> m_pending;
     Transfer m_transfer;
     bool m_lost = false;
+    bool m_finished = false;
+    bool m_retaken = false;
 };
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fputs("usage: hostile_owner MODE TEXT\n", stderr);
+    const std::string_view selection = argc > 3 ? argv[3] : "clipboard";
+    const bool drop = selection == "drop" && argc == 7;
+    if (argc < 3 || (selection == "drop" && !drop) || (!drop && argc > 4)) {
+        std::fputs("usage: hostile_owner MODE TEXT [clipboard | primary | drop WINDOW X Y]\n", stderr);
         return 2;
     }
-    return Owner(argv[1], argv[2]).run();
+    DropTarget target;
+    if (drop) {
+        target.window = static_cast<xcb_window_t>(std::strtoul(argv[4], nullptr, 0));
+        target.x = static_cast<int16_t>(std::atoi(argv[5]));
+        target.y = static_cast<int16_t>(std::atoi(argv[6]));
+    }
+    return Owner(argv[1], argv[2], selection, target).run();
 }

@@ -4,16 +4,21 @@
 
 # Clicks a control given by its designed centre, scaled as the window scales its layout. The
 # window holds the menu bar above the client area, so that is measured from the bottom edge.
+design_point() {
+    awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
+        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }'
+}
 click_at_design() {
     local x y
-    read -r x y < <(awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v dx="$1" -v dy="$2" \
-        'BEGIN { s = W / 427; top = Y + H - 254 * s; printf "%d %d\n", X + dx * s, top + dy * s }')
-    xdotool mousemove "$x" "$y" click 1
+    read -r x y < <(design_point "$1" "$2")
+    xdotool mousemove "$x" "$y" click "${3:-1}"
 }
 click_find_url() { click_at_design 44 228; }
 click_quick_save() { click_at_design 156 228; }
 click_save_in() { click_at_design 268 228; }
 click_exit() { click_at_design 380 228; }
+url_box_centre() { design_point 212 36; }
+click_url_box() { click_at_design 212 36 "${1:-1}"; }
 
 # The walk through a copied passage, one press of Find URL a row: the clipboard text before the
 # press, then "|", then the text the press leaves on the clipboard.

@@ -143,6 +143,41 @@ private slots:
                  qPrintable(m_refusals.first()));
     }
 
+    // A decoded line break in a header field lets a naive mail program add headers of its own.
+    void refusesLineBreaksInMailHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("subject") << QByteArray("mailto:a@example.org?subject=%0D%0ABcc:%20evil@x")
+                                 << QStringLiteral("subject");
+        QTest::newRow("to") << QByteArray("mailto:?to=a@example.org%0ABcc:evil@x") << QStringLiteral("to");
+        QTest::newRow("recipients") << QByteArray("mailto:a@example.org%0D%0ABcc:evil@x") << QStringLiteral("to");
+        QTest::newRow("cc") << QByteArray("mailto:a@example.org?CC=b@example.org%0D") << QStringLiteral("CC");
+        QTest::newRow("bcc") << QByteArray("mailto:a@example.org?body=ok&bcc=c%0a") << QStringLiteral("bcc");
+        QTest::newRow("in-reply-to") << QByteArray("mailto:a@example.org?in-reply-to=%3Cid%3E%0AX-A:1")
+                                     << QStringLiteral("in-reply-to");
+    }
+    void refusesLineBreaksInMailHeaders()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, field);
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 1);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY2(m_refusals.first().contains(QStringLiteral("line break")), qPrintable(m_refusals.first()));
+        QVERIFY2(m_refusals.first().contains(QStringLiteral("\u201C%1\u201D").arg(field)),
+                 qPrintable(m_refusals.first()));
+    }
+
+    void handsOnLineBreaksInTheBody()
+    {
+        const QByteArray address = "mailto:a@example.org?subject=Hi&body=line%201%0D%0Aline%202%0A";
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 0);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toEncoded(), address);
+        QVERIFY(m_refusals.isEmpty());
+    }
+
     // A box shows a scheme or field of any length in its first 64 characters, then "…".
     void showsTheBeginningOfALongSchemeOrField_data()
     {

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(window().LabelFolder->text(), path("other"));
 
         // Quick Save now writes into the new folder.
-        QVERIFY(!closeMessageBoxDuring([&] { window().ButtonSaveClick(); }).shown);
+        QVERIFY(!closeMessageBoxDuring([&] { window().behaviour().ButtonSaveClick(); }).shown);
         QCOMPARE(contents(path("other/News.url")), kQuickSaveBytes);
     }
 
@@ -109,7 +109,7 @@ private slots:
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                 QMetaObject::invokeMethod(dialog, "accept");
         });
-        const ClosedBox box = closeMessageBoxDuring([&] { real.ButtonSaveInClick(); });
+        const ClosedBox box = closeMessageBoxDuring([&] { real.behaviour().ButtonSaveInClick(); });
         QVERIFY(!box.shown);
         const QString expected = QString(250, QLatin1Char('n')) + QStringLiteral(".url");
         QVERIFY2(contents(path(expected)).startsWith(";Saved by Link Stow on "),
@@ -147,7 +147,7 @@ private slots:
             nameEdit->setText("chosen"); // typed without an extension
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        closeMessageBoxDuring([&] { real.ButtonSaveInClick(); }); // also closes the dialog's own warning
+        closeMessageBoxDuring([&] { real.behaviour().ButtonSaveInClick(); }); // also closes the dialog's own warning
 
         QCOMPARE(title, QStringLiteral("Link Stow - Save In New Folder"));
         QCOMPARE(suffix, QStringLiteral("url"));
@@ -297,7 +297,7 @@ private:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        const ClosedBox box = closeMessageBoxDuring([&] { real.ButtonSaveInClick(); });
+        const ClosedBox box = closeMessageBoxDuring([&] { real.behaviour().ButtonSaveInClick(); });
         m_realFolder = real.currentFolder();
         return box;
     }

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(w.MemoFilename->wholeText(), std::string("Second ftpcdy Third"));
         QCOMPARE(clipboardText(), QStringLiteral("Second ftp://c.d/y Third"));
 
-        w.BeforeClick(); // a changed mark shows only at the next press
+        w.behaviour().BeforeClick(); // a changed mark shows only at the next press
         QCOMPARE(w.MemoFilename->wholeText(), std::string("Second ftpcdy Third"));
         QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
         QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://c.d/y"));

@@ -25,7 +25,7 @@ public:
         labelFolder = folder;
         shown.push_back("LabelFolder " + folder);
     }
-    void showMarks(const WindowMarks& shownMarks) override { marks = shownMarks; }
+    void showMarks(const NameMarks& shownMarks) override { marks = shownMarks; }
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override
     {
         presets.push_back(presetName);
@@ -44,7 +44,7 @@ public:
     std::string urlBox = "MemoURL";
     std::string nameBox = "MemoFilename";
     std::optional<std::string> labelFolder; // none until shown
-    std::optional<WindowMarks> marks; // none until shown
+    std::optional<NameMarks> marks; // none until shown
     std::vector<std::string> shown; // every box and label change, in order
     std::optional<std::string> dialogAnswer;
     std::vector<std::string> presets;

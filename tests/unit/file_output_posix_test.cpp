@@ -55,7 +55,8 @@ struct CuedCalls
         steps.clear();
         before = nullptr;
     }
-    static bool fails(const std::string& step)
+    // lstat and access never answer EINTR.
+    static bool fails(const std::string& step, bool interruptible = true)
     {
         steps.push_back(step);
         if (before)
@@ -64,7 +65,7 @@ struct CuedCalls
             errno = error;
             return true;
         }
-        if (interrupting && interrupted.insert(step).second) {
+        if (interruptible && interrupting && interrupted.insert(step).second) {
             errno = EINTR;
             return true;
         }
@@ -86,6 +87,14 @@ struct CuedCalls
         }
         const bool folder = !unnamed && (flags & O_DIRECTORY) != 0;
         return fails(folder ? "open folder" : "open") ? -1 : ::open(path, flags, mode);
+    }
+    static int lstat(const char* path, struct stat* status)
+    {
+        return fails("lstat", false) ? -1 : ::lstat(path, status);
+    }
+    static int access(const char* path, int mode)
+    {
+        return fails("access", false) ? -1 : ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
     }
     static int fchmod(int fd, mode_t mode) { return fails("fchmod") ? -1 : ::fchmod(fd, mode); }
     static ssize_t write(int fd, const void* data, size_t size)
@@ -113,16 +122,8 @@ struct CuedCalls
     static const PosixCalls& calls()
     {
         static const PosixCalls cued {
-            systemPosixCalls().lstat,
-            systemPosixCalls().access,
-            &open,
-            &fchmod,
-            systemPosixCalls().fchown,
-            &write,
-            &fsync,
-            &close,
-            &rename,
-            systemPosixCalls().unlink,
+            &lstat,  &access, &open,  &fchmod, systemPosixCalls().fchown,
+            &write,  &fsync,  &close, &rename, systemPosixCalls().unlink,
             &linkat,
         };
         return cued;
@@ -349,6 +350,24 @@ TEST_P(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
     CuedCalls::failing.clear();
     EXPECT_TRUE(save(at("x.url"), CuedCalls::calls())) << "a good save right after failed ones";
     EXPECT_EQ(contents(at("x.url")), kShortcut);
+}
+
+// Another program may swap the target away at any moment; one gone between the looks at it is a
+// new file, not a failure.
+TEST_P(FileOutputOnDisk, ATargetThatVanishesMidwayIsANewFile)
+{
+    for (const char* step : { "access", "open", "write", "rename" }) {
+        SCOPED_TRACE(step);
+        put("x.url", "old shortcut", fs::perms(0600));
+        CuedCalls::before = [&](const std::string& now) {
+            if (now == step)
+                fs::remove(at("x.url"));
+        };
+        EXPECT_TRUE(save(at("x.url"), CuedCalls::calls()));
+        EXPECT_EQ(contents(at("x.url")), kShortcut);
+        EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
+        fs::remove(at("x.url"));
+    }
 }
 
 TEST_P(FileOutputOnDisk, InterruptionsAndShortWritesAreCarriedOn)

@@ -10,18 +10,11 @@
 namespace linkstow {
 namespace {
 
-enum class Side
-{
-    Automatic,
-    Before,
-    After
-};
+using Side = NameSide;
 
 NameMarks marksFor(Side side, bool skipHtml)
 {
-    NameMarks marks;
-    marks.automatic = side == Side::Automatic;
-    marks.before = side == Side::Before;
+    NameMarks marks = withSide(NameMarks {}, side);
     marks.skipHtml = skipHtml;
     return marks;
 }
@@ -114,6 +107,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab" },
         NameCase { "ExactlyAtLimit", "ftp://x.y abcde", Side::Automatic, true, 5, "abcde" }),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// The side the marks name is the side the derivation takes, for each way the two fields can stand.
+TEST(NameSide, IsTheSideTheDerivationTakes)
+{
+    struct Row
+    {
+        bool before, automatic;
+        Side side;
+        std::string name;
+    };
+    // The text after the URL is the longer, so that Automatic and Before differ.
+    const std::string text = "ab ftp://x.y defg";
+    for (const Row& row : { Row { false, true, Side::Automatic, "defg" }, Row { true, false, Side::Before, "ab" },
+                            Row { false, false, Side::After, "defg" }, Row { true, true, Side::Before, "ab" } }) {
+        NameMarks marks;
+        marks.before = row.before;
+        marks.automatic = row.automatic;
+        EXPECT_EQ(nameSide(marks), row.side) << row.before << row.automatic;
+        EXPECT_EQ(nameBoxAfterPress(text, marks, 40), row.name) << row.before << row.automatic;
+    }
+}
+
+TEST(NameSide, SettingASideSetsBothFieldsAndKeepsSkipHtml)
+{
+    NameMarks marks;
+    marks.skipHtml = false;
+    for (const Side side : { Side::Before, Side::Automatic, Side::After, Side::Before }) {
+        marks = withSide(marks, side);
+        EXPECT_EQ(nameSide(marks), side);
+        EXPECT_FALSE(marks.before && marks.automatic);
+        EXPECT_FALSE(marks.skipHtml);
+    }
+}
 
 void expectPressAsTheRulesSay(const std::string& text, const NameMarks& marks, int32_t limit)
 {

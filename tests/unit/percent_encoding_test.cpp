@@ -18,7 +18,7 @@ void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 class AsciiAddress : public testing::TestWithParam<AddressCase>
 {};
 
-TEST_P(AsciiAddress, EncodesEveryByteOutsideAsciiAndNothingElse)
+TEST_P(AsciiAddress, EncodesEveryByteOutsidePrintableAsciiAndNothingElse)
 {
     EXPECT_EQ(asciiAddress(GetParam().address), GetParam().ascii);
 }
@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "https://a.example/p?q=1&r=a+b#top~!$'()*,;:@[]{}|\\^`\"<> " },
                     AddressCase { "PercentAlreadyThereIsKept", "https://a.example/%e6%9D 100% %zz",
                                   "https://a.example/%e6%9D 100% %zz" },
-                    AddressCase { "ControlBytesAndLineBreaksStay", "one\r\ntwo\t\x01", "one\r\ntwo\t\x01" },
+                    AddressCase { "LineBreaksAndControlBytesAreEncoded", std::string("one\r\ntwo\t\x01\x1F\0", 12),
+                                  "one%0D%0Atwo%09%01%1F%00" },
+                    AddressCase { "LoneCrAndLoneLf", "a\rb\nc", "a%0Db%0Ac" },
+                    AddressCase { "SpaceIsTheFirstByteKept", "\x1F \x20", "%1F  " },
                     AddressCase { "TildeStaysDeleteIsEncoded", "~\x7F", "~%7F" },
                     AddressCase { "Cjk", "https://ja.wikipedia.org/wiki/\xE6\x9D\xB1\xE4\xBA\xAC",
                                   "https://ja.wikipedia.org/wiki/%E6%9D%B1%E4%BA%AC" },

@@ -41,5 +41,13 @@ TEST(SaveInPresetName, IsTheNameCutOnACharacterBoundarySoThatItFits255BytesWithU
         << "the folder does not count";
 }
 
+// A Linux path may be much longer than its last name: the dialog opens in any folder.
+TEST(SaveInDialogFolder, IsTheCurrentFolderHoweverLong)
+{
+    const std::string deep = "/" + std::string(4000, 'f');
+    EXPECT_EQ(saveInDialogFolder(deep), deep);
+    EXPECT_EQ(saveInDialogFolder(""), "");
+}
+
 } // namespace
 } // namespace linkstow

@@ -51,5 +51,14 @@ TEST(SaveInPresetName, IsTheNameCutOnACharacterBoundarySoThatFolderAndNameFit259
     }
 }
 
+// The dialog opens in the current folder while a name still fits beside it.
+TEST(SaveInDialogFolder, IsTheCurrentFolderWhileANameFitsBesideIt)
+{
+    for (const std::string& folder : { std::string(), std::string("C:\\Links"), std::string(254, 'f') })
+        EXPECT_EQ(saveInDialogFolder(folder), folder);
+    EXPECT_EQ(saveInDialogFolder(std::string(255, 'f')), "") << "the system chooses";
+    EXPECT_EQ(saveInDialogFolder(std::string(300, 'f')), "");
+}
+
 } // namespace
 } // namespace linkstow

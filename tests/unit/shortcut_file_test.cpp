@@ -2,6 +2,7 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/recording_file_output.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -17,8 +18,21 @@ TEST(ShortcutText, ThreeLinesEndedByCrLf)
     EXPECT_EQ(kQuickSaveHeader.size(), 22U);
     EXPECT_EQ(kSaveInHeader.size(), 23U);
     EXPECT_EQ(shortcutText(kSaveInHeader, "d", ""), ";Saved by Link Stow on d\r\n[InternetShortcut]\r\nURL=\r\n");
+}
+
+// A pasted URL box of several lines must not smuggle lines of its own into the file.
+TEST(ShortcutText, LineBreaksOfTheUrlBoxStayInsideTheUrlLine)
+{
     EXPECT_EQ(shortcutText(kQuickSaveHeader, "d", "one\r\ntwo"),
-              ";Saved by LinkStow on d\r\n[InternetShortcut]\r\nURL=one\r\ntwo\r\n");
+              ";Saved by LinkStow on d\r\n[InternetShortcut]\r\nURL=one%0D%0Atwo\r\n");
+    const std::string injected
+        = shortcutText(kSaveInHeader, "d",
+                       "http://ok.example/\r\nIconFile=\\\\attacker\\share\\x.ico\r\nURL=javascript:alert(1)\n\r\t");
+    EXPECT_EQ(injected,
+              ";Saved by Link Stow on d\r\n[InternetShortcut]\r\nURL=http://ok.example/%0D%0AIconFile="
+              "\\\\attacker\\share\\x.ico%0D%0AURL=javascript:alert(1)%0A%0D%09\r\n");
+    EXPECT_EQ(std::count(injected.begin(), injected.end(), '\n'), 3);
+    EXPECT_EQ(std::count(injected.begin(), injected.end(), '\r'), 3);
 }
 
 TEST(ShortcutText, UrlLineIsAsciiAndTheDateStaysUtf8)
@@ -26,7 +40,7 @@ TEST(ShortcutText, UrlLineIsAsciiAndTheDateStaysUtf8)
     EXPECT_EQ(shortcutText(kQuickSaveHeader, "7. M\xC3\xA4rz 1998",
                            "https://ja.example/\xE6\x9D\xB1 \xFF%41\x7F\r\n\xC3\xA9"),
               ";Saved by LinkStow on 7. M\xC3\xA4rz 1998\r\n[InternetShortcut]\r\n"
-              "URL=https://ja.example/%E6%9D%B1 %FF%41%7F\r\n%C3%A9\r\n");
+              "URL=https://ja.example/%E6%9D%B1 %FF%41%7F%0D%0A%C3%A9\r\n");
 }
 
 TEST(WriteShortcutFile, ShortShortcutReachesTheFileWhenClosed)

@@ -122,6 +122,34 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase { "NoQuery", "mailto:a@example.org", std::nullopt },
         MailCase { "OtherScheme", "https://example.org/?attach=x", std::nullopt }));
 
+class MailHeaders : public testing::TestWithParam<MailCase>
+{};
+
+TEST_P(MailHeaders, OnlyTheBodyMayBreakItsLines) { EXPECT_EQ(brokenMailHeader(GetParam().url), GetParam().field); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, MailHeaders,
+    testing::Values(MailCase { "SubjectWithCrLf", "mailto:a@example.org?subject=%0D%0ABcc:%20evil@x", "subject" },
+                    MailCase { "LoneLfInTo", "mailto:?to=a@example.org%0ABcc:evil@x", "to" },
+                    MailCase { "LoneCrInCc", "mailto:a@example.org?cc=b@example.org%0d", "cc" },
+                    MailCase { "Bcc", "mailto:a@example.org?body=ok&bcc=x%0A", "bcc" },
+                    MailCase { "InReplyToInAnyCase", "mailto:a@example.org?In-Reply-To=%3Cid%3E%0D%0AX:1",
+                               "In-Reply-To" },
+                    MailCase { "NameAsWritten", "mailto:a@example.org?%73ubject=a%0Ab", "%73ubject" },
+                    MailCase { "AfterASemicolon", "mailto:a@example.org?body=x;subject=%0A", "subject" },
+                    MailCase { "RecipientsBeforeTheQuery", "mailto:a@example.org%0D%0ABcc:evil@x?subject=hi", "to" },
+                    MailCase { "RawLineBreakInTheValue", "mailto:a@example.org?subject=a\nb", "subject" }));
+
+INSTANTIATE_TEST_SUITE_P(
+    HandedOn, MailHeaders,
+    testing::Values(MailCase { "BodyWithLineBreaks", "mailto:a@example.org?subject=Hi&body=line%201%0D%0Aline%202",
+                               std::nullopt },
+                    MailCase { "BodyInAnyCase", "mailto:a@example.org?BODY=a%0Ab", std::nullopt },
+                    MailCase { "OtherControlBytes", "mailto:a@example.org?subject=a%09b%00c", std::nullopt },
+                    MailCase { "EncodedPercentIsNoLineBreak", "mailto:a@example.org?subject=%250D%250A", std::nullopt },
+                    MailCase { "NoQuery", "mailto:a@example.org", std::nullopt },
+                    MailCase { "OtherScheme", "https://example.org/?subject=%0D%0A", std::nullopt }));
+
 class ShortcutOnDisk : public testing::Test
 {
 protected:
@@ -186,6 +214,15 @@ TEST_F(ShortcutOnDisk, RefusesMailWithAFieldThatCarriesNoMessage)
     EXPECT_EQ(address.verdict, ShortcutVerdict::RefusedMailField);
     EXPECT_EQ(address.field, "Attach");
     EXPECT_EQ(readShortcutFile(withUrl("mailto:a@example.org?subject=attach&body=attachment")).verdict,
+              ShortcutVerdict::Open);
+}
+
+TEST_F(ShortcutOnDisk, RefusesMailWithALineBreakInAHeader)
+{
+    const ShortcutAddress address = readShortcutFile(withUrl("mailto:a@example.org?subject=%0D%0ABcc:%20evil@x"));
+    EXPECT_EQ(address.verdict, ShortcutVerdict::RefusedMailLineBreak);
+    EXPECT_EQ(address.field, "subject");
+    EXPECT_EQ(readShortcutFile(withUrl("mailto:a@example.org?subject=Hi&body=a%0D%0Ab")).verdict,
               ShortcutVerdict::Open);
 }
 

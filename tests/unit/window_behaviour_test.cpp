@@ -57,10 +57,10 @@ TEST_F(WindowBehaviourTest, BeforeTheActivationStepTheDesignValuesHold)
     const WindowBehaviour& w = window();
     EXPECT_EQ(w.nameLengthLimit(), 255);
     EXPECT_EQ(w.currentFolder(), "");
-    EXPECT_TRUE(w.marks().checked(MenuItem::Automatic));
-    EXPECT_TRUE(w.marks().checked(MenuItem::SkipHTML));
-    EXPECT_FALSE(w.marks().checked(MenuItem::Before) || w.marks().checked(MenuItem::After));
-    EXPECT_FALSE(w.marks().checked(MenuItem::N1));
+    EXPECT_TRUE(isChecked(w.marks(), MenuItem::Automatic));
+    EXPECT_TRUE(isChecked(w.marks(), MenuItem::SkipHTML));
+    EXPECT_FALSE(isChecked(w.marks(), MenuItem::Before) || isChecked(w.marks(), MenuItem::After));
+    EXPECT_FALSE(isChecked(w.marks(), MenuItem::N1));
     EXPECT_TRUE(m_view.shown.empty()) << "nothing is asked of the view while it is being built";
     EXPECT_EQ(m_view.urlBox, "MemoURL");
 }
@@ -184,9 +184,9 @@ TEST_F(WindowBehaviourTest, ExactlyOneNameSideIsCheckedAndSkipHtmlToggles)
 {
     WindowBehaviour& w = activated();
     const auto sides = [&] {
-        const WindowMarks marks = m_view.marks.value();
-        return std::vector<bool> { marks.checked(MenuItem::Automatic), marks.checked(MenuItem::Before),
-                                   marks.checked(MenuItem::After) };
+        const NameMarks marks = m_view.marks.value();
+        return std::vector<bool> { isChecked(marks, MenuItem::Automatic), isChecked(marks, MenuItem::Before),
+                                   isChecked(marks, MenuItem::After) };
     };
     w.BeforeClick();
     w.BeforeClick();
@@ -196,10 +196,10 @@ TEST_F(WindowBehaviourTest, ExactlyOneNameSideIsCheckedAndSkipHtmlToggles)
     w.AutomaticClick();
     EXPECT_EQ(sides(), (std::vector<bool> { true, false, false }));
     w.SkipHTMLClick();
-    EXPECT_FALSE(m_view.marks->checked(MenuItem::SkipHTML));
+    EXPECT_FALSE(isChecked(*m_view.marks, MenuItem::SkipHTML));
     w.SkipHTMLClick();
-    EXPECT_TRUE(m_view.marks->checked(MenuItem::SkipHTML));
-    EXPECT_TRUE(m_view.marks->checked(MenuItem::Automatic)) << "Skip HTML leaves the side alone";
+    EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::SkipHTML));
+    EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::Automatic)) << "Skip HTML leaves the side alone";
     EXPECT_EQ(m_view.shown.size(), 3U) << "the boxes are not recomputed";
 }
 
@@ -228,7 +228,7 @@ TEST_F(WindowBehaviourTest, AnErrorThatAHandlerRaisesShowsThePlatformErrorBoxAnd
     w.ButtonSaveClick();
     EXPECT_EQ(m_view.boxes.back(), "Unknown error.");
     w.BeforeClick();
-    EXPECT_TRUE(m_view.marks->checked(MenuItem::Before)) << "the window goes on";
+    EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::Before)) << "the window goes on";
 }
 
 TEST_F(WindowBehaviourTest, TheWindowNeedsTheShellsClipboardAndLocaleValues)

@@ -65,6 +65,17 @@ TEST(WindowDesign, TheLayoutScalesInProportionAndRoundsToThePixel)
     EXPECT_EQ((design::Scale { 144, 96 })(73), 110); // 109.5 rounds up
 }
 
+// Both shells cut a long folder at the frame's right line, which stays two pixels wide at every
+// scale: 409 - 12 - 2 at the design's scale.
+TEST(WindowDesign, TheFolderLabelReachesTheLineAtTheRightOfItsFrame)
+{
+    EXPECT_EQ(design::folderLabelWidthLimit(design::scaleForTextHeight(13)), 395);
+    EXPECT_EQ(design::folderLabelWidthLimit(design::scaleForTextHeight(14)), 440 - 13 - 2);
+    EXPECT_EQ(design::folderLabelWidthLimit(design::scaleForPixelsPerInch(96)), 395);
+    EXPECT_EQ(design::folderLabelWidthLimit(design::scaleForPixelsPerInch(144)), 613 - 18 - 2);
+    EXPECT_EQ(design::folderLabelWidthLimit(design::scaleForPixelsPerInch(120)), 511 - 15 - 2) << "511.25 down";
+}
+
 TEST(BoxText, ShowsATooLongTextsBeginningAndAnEllipsis)
 {
     const std::string limit(BoxText::kShownLimit, 'x');

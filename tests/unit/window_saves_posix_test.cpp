@@ -48,7 +48,7 @@ TEST_F(WindowSavesOnDisk, QuickSaveKeepsTheBoxesByteForByte)
     m_view.nameBox = "\xC3\xA9t\xC3\xA9 x\xC2\xA0y";
     w.ButtonSaveClick();
     EXPECT_EQ(content("\xC3\xA9t\xC3\xA9 x\xC2\xA0y.url"),
-              ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=one\r\ntwo\r\n");
+              ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=one%0D%0Atwo\r\n");
     m_view.urlBox = "";
     m_view.nameBox = "";
     w.ButtonSaveClick();

@@ -34,7 +34,7 @@ TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesAtOnce)
     m_view.urlBox = "ftp://c.d/y\r\nsecond line";
     w.ButtonSaveClick();
     EXPECT_EQ(content("News.url"),
-              ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=ftp://c.d/y\r\nsecond line\r\n");
+              ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=ftp://c.d/y%0D%0Asecond line\r\n");
     EXPECT_TRUE(m_view.boxes.empty());
     EXPECT_EQ(count(), 1U);
 }

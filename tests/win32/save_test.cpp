@@ -28,7 +28,7 @@ TEST(Win32Saves, QuickSaveWritesTheShortcutIntoTheCurrentFolder)
     harness.type(w.MemoURL, "ftp://c.d/y\r\nsecond line");
     harness.press(w.ButtonSave);
     EXPECT_EQ(folder.content("News.url"),
-              ";Saved by LinkStow on 3/7/1998 3:07:09 PM\r\n[InternetShortcut]\r\nURL=ftp://c.d/y\r\nsecond line\r\n")
+              ";Saved by LinkStow on 3/7/1998 3:07:09 PM\r\n[InternetShortcut]\r\nURL=ftp://c.d/y%0D%0Asecond line\r\n")
         << "replaced at once, without a question";
 }
 

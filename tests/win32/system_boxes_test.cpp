@@ -1,5 +1,6 @@
 #include "app/win32/error_boxes.h"
 #include "app/win32/save_dialog.h"
+#include "storage/saves.h"
 
 #include <dlgs.h>
 #include <filesystem>
@@ -138,7 +139,8 @@ TEST_F(SystemBoxesTest, TheSaveDialogOpensForAFolderThatLeavesNoRoomForAName)
         const std::wstring folder = base.native() + L"\\" + std::wstring(units - base.native().size() - 1, L'e');
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
         const std::u8string name = std::filesystem::path(folder).u8string();
-        EXPECT_FALSE(Win32SaveDialog(nullptr).execute("", std::string(name.begin(), name.end())).has_value());
+        const std::string dialogFolder = saveInDialogFolder(std::string(name.begin(), name.end()));
+        EXPECT_FALSE(Win32SaveDialog(nullptr).execute("", dialogFolder).has_value());
         EXPECT_TRUE(t_seen.found);
         KillTimer(nullptr, timer);
         // The dialog may leave the working folder where it opened.

@@ -499,8 +499,8 @@ TEST(Win32Window, WithoutASettingsFileTheDefaultsHold)
     EXPECT_EQ(windowText(harness.window->LabelFolder), "");
 }
 
-// The label is as wide as its text, on one line; a folder too long for the frame is cut where
-// the frame's edge begins, as far from it as the label's left from the other edge.
+// The label is as wide as its text, on one line; a folder too long for the frame is cut at the
+// frame's line.
 TEST(Win32Window, TheFolderLabelIsOneLineCutInsideItsFrame)
 {
     RECT frame {};
@@ -512,7 +512,8 @@ TEST(Win32Window, TheFolderLabelIsOneLineCutInsideItsFrame)
         const RECT label = placeInParent(w.LabelFolder);
         GetClientRect(w.GroupBox3, &frame);
         EXPECT_EQ(label.left, w.scale()(12));
-        EXPECT_EQ(label.right, frame.right - w.scale()(12)) << "inside its frame";
+        EXPECT_EQ(label.right - label.left, design::folderLabelWidthLimit(w.scale()));
+        EXPECT_EQ(label.right, frame.right - design::kFrameLineWidth) << "inside its frame";
         EXPECT_EQ(label.bottom - label.top, w.scale()(13));
     }
     WindowHarness harness("[OPTIONS]\r\nDefaultFolder=C:\\Links\r\n");

@@ -64,6 +64,10 @@ QString refusalText(const ShortcutAddress& address, const QString& file)
         return QStringLiteral("The address in %1 asks the mail program for the field %2, so it was not opened. "
                               "LinkStow hands on only the fields %3.")
             .arg(name, quoted(shownName(address.field)), messageFieldList());
+    case ShortcutVerdict::RefusedMailLineBreak:
+        return QStringLiteral("The address in %1 puts a line break into the mail field %2, so it was not opened. "
+                              "Only the body of a message may hold line breaks.")
+            .arg(name, quoted(shownName(address.field)));
     case ShortcutVerdict::Open:
         break;
     }
