@@ -234,8 +234,9 @@ TEST(SaveInDialogCall, PassesTheDesignedSettings)
     EXPECT_STREQ(settings.lpstrInitialDir, L"C:\\Liens \u6771");
     EXPECT_EQ(settings.nMaxFile, 32768U);
     EXPECT_EQ(std::wstring(settings.lpstrFile), L"N\u00E9 \U0001F389" + std::wstring(300, L'n'));
-    EXPECT_EQ(settings.Flags,
-              static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_EXPLORER));
+    EXPECT_EQ(
+        settings.Flags,
+        static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_EXPLORER));
     EXPECT_NE(settings.lpfnHook, nullptr);
 }
 

@@ -38,11 +38,19 @@ add_symbol_font() {
     return 0
 }
 
+# A program that faults ends at once, with its backtrace in the log, instead of waiting behind
+# Wine's crash dialog until the test's timeout.
+no_crash_dialog() {
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$log" 2>&1
+    wineserver -w
+}
+
 make_prefix() {
     rm -rf "$WINEPREFIX"
     wine wineboot -i </dev/null >>"$log" 2>&1
     point_devices_away
     add_symbol_font
+    no_crash_dialog
 }
 
 stop_x() {
