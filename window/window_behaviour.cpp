@@ -46,6 +46,17 @@ std::string platformErrorText(std::string_view message)
     return text;
 }
 
+std::string platformErrorTextOfCurrentError()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return platformErrorText(error.what());
+    } catch (...) {
+        return platformErrorText("Unknown error");
+    }
+}
+
 LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now)
 {
     now.shortMonthNames = start.shortMonthNames;
@@ -70,10 +81,8 @@ template<typename Handler> void WindowBehaviour::guarded(Handler handler)
 {
     try {
         handler();
-    } catch (const std::exception& error) {
-        m_view.showPlatformError(platformErrorText(error.what()));
     } catch (...) {
-        m_view.showPlatformError(platformErrorText("Unknown error"));
+        m_view.showPlatformError(platformErrorTextOfCurrentError());
     }
 }
 

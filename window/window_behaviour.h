@@ -17,6 +17,9 @@ inline constexpr int32_t kNameLengthLimitBeforeActivation = 255;
 
 // The platform error box's text for an error that a handler did not handle: its message and ".".
 std::string platformErrorText(std::string_view message);
+// Within a catch block: the platform error box's text for the error being handled, an unknown one
+// included.
+std::string platformErrorTextOfCurrentError();
 
 // The locale values read again after the system announced a change: the patterns, separators and
 // designators as read now, the month and day names as they were read at start.

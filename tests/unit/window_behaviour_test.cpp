@@ -3,6 +3,7 @@
 #include "tests/support/recording_file_output.h"
 #include "tests/support/window_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -374,6 +375,20 @@ TEST(PlatformErrorText, IsTheMessageAndAFullStop)
 {
     EXPECT_EQ(platformErrorText("Something broke"), "Something broke.");
     EXPECT_EQ(platformErrorText(""), ".");
+}
+
+TEST(PlatformErrorText, OfTheErrorBeingHandledNamesAnUnknownOneToo)
+{
+    const auto textOf = [](const std::function<void()>& fail) {
+        try {
+            fail();
+        } catch (...) {
+            return platformErrorTextOfCurrentError();
+        }
+        return std::string("nothing thrown");
+    };
+    EXPECT_EQ(textOf([] { throw std::runtime_error("Cannot create the font"); }), "Cannot create the font.");
+    EXPECT_EQ(textOf([] { throw 5; }), "Unknown error.");
 }
 
 } // namespace
