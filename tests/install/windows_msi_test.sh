@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds the MSI package twice (this version and a later one) and drives it under Wine as a user
-# would: msiexec /i installs for the user alone, the installed linkstow.exe starts from there and
-# saves, the later package replaces the program and keeps the settings file the user edited, and
-# msiexec /x removes what the package installed and nothing the user made.
-#   usage: windows_msi_test.sh LINKSTOW_EXE STRIP VERSION WINE_ROOT
+# Builds the MSI package three times (this version, a rebuild of it, and a later version with
+# another linkstow.exe) and drives it under Wine through its life as a user would: the first
+# install makes the Links folder and names it in the settings, so the first Quick Save lands
+# there; the entry in the list of installed programs has the icon and the size; a rebuild replaces
+# the installed one; an upgrade closes the running program and leaves no stray file; an earlier
+# package refuses to go over a later one; the uninstall removes all but the settings file the user
+# edited and the user's own files.
+#   usage: windows_msi_test.sh STRIP VERSION WINE_ROOT CLOSE_RUNNING_EXE LINKSTOW_EXE [PROGRAM_EXE...]
+# The programs are those the package installs, linkstow.exe first.
 set -uo pipefail
-exe=$(readlink -f "$1") strip=$2 version=$3 wine_root=$(readlink -f "$4")
+strip=$1 version=$2 wine_root=$(readlink -f "$3") close_running=$(readlink -f "$4") exe=$(readlink -f "$5")
+other_programs=("${@:6}")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../wine/wine_env.sh"
 source "$here/../wine/wine_desktop.sh"
@@ -16,47 +21,90 @@ app_pid=
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+
+unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+profile=$(windows_variable USERPROFILE)
+installed=$(unix_path "$(windows_variable LOCALAPPDATA)")/Programs/LinkStow
+links=$(unix_path "$profile")/Links
+start_menu_entry="$(unix_path "$(windows_variable APPDATA)")/Microsoft/Windows/Start Menu/Programs/LinkStow.lnk"
+
+# The installed settings file is the person's, and the Links folder too: neither goes at
+# uninstall, so a run starts from a profile without them and leaves none behind.
+forget_install() {
+    wine msiexec /x "$work/later.msi" /qn >/dev/null 2>&1
+    wine msiexec /x "$work/rebuilt.msi" /qn >/dev/null 2>&1
+    wine msiexec /x "$work/first.msi" /qn >/dev/null 2>&1
+    rm -rf "$installed" "$links"
+}
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    wine msiexec /x "$work/later.msi" /qn >/dev/null 2>&1
-    wine msiexec /x "$work/first.msi" /qn >/dev/null 2>&1
+    forget_install
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 later_version() { awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' <<<"$1"; }
-"$here/../../app/win32/installer/make_msi.sh" "$exe" "$strip" "$version" "$work/first.msi" || exit 1
-"$here/../../app/win32/installer/make_msi.sh" "$exe" "$strip" "$(later_version "$version")" "$work/later.msi" || exit 1
+later=$(later_version "$version")
+make_msi() { "$here/../../app/win32/installer/make_msi.sh" "$1" "$2" "$3" "$close_running" "$4" "${other_programs[@]}"; }
+# What the installed folder holds, as installed_files lists it.
+package_files=$(for file in "$exe" "${other_programs[@]}" linkstow.ini readme.txt; do echo "./$(basename "$file")"; done |
+    sort | tr '\n' ' ')
+# The later version's program differs from this one's in size, so the test sees which one is in
+# place (bytes after the end of the image leave it a program that runs).
+mkdir "$work/later"
+cp "$exe" "$work/later/linkstow.exe" && "$strip" "$work/later/linkstow.exe" && printf 'later build' >>"$work/later/linkstow.exe"
+make_msi "$strip" "$version" "$work/first.msi" "$exe" || exit 1
+make_msi "$strip" "$version" "$work/rebuilt.msi" "$exe" || exit 1
+make_msi true "$later" "$work/later.msi" "$work/later/linkstow.exe" || exit 1
 
-unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-folder_of() { unix_path "$(wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r')"; }
-installed=$(folder_of LOCALAPPDATA)/Programs/LinkStow
-start_menu_entry="$(folder_of APPDATA)/Microsoft/Windows/Start Menu/Programs/LinkStow.lnk"
-product_code=$(msiinfo export "$work/first.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }')
-later_code=$(msiinfo export "$work/later.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }')
+product_code() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
+first_code=$(product_code "$work/first.msi")
+rebuilt_code=$(product_code "$work/rebuilt.msi")
+later_code=$(product_code "$work/later.msi")
+package_exe_size() { msiinfo export "$1" File | tr -d '\r' | awk -F'\t' '$1 == "linkstow.exe" { print $4 }'; }
 
-# The entry of the list of installed programs that a product code has, as "name|version".
+# Wine's installer writes the entries of a per-user package under HKLM, Windows under HKCU.
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
-installed_entry() {
+entry_values() {
     local root
     for root in HKCU HKLM; do
-        wine reg query "$root\\$uninstall_key\\$1" 2>/dev/null | tr -d '\r' |
-            awk '$1 == "DisplayName" { n = $3 } $1 == "DisplayVersion" { v = $3 } END { if (n != "") print n "|" v }' |
-            grep . && return 0
+        wine reg query "$root\\$uninstall_key\\$1" 2>/dev/null | tr -d '\r' | grep . && return 0
     done
     return 1
 }
-
+entry_value() { entry_values "$1" | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
+# Every LinkStow in the list of installed programs, as "product code|version" lines.
+listed_linkstows() {
+    local root
+    for root in HKCU HKLM; do
+        wine reg query "$root\\$uninstall_key" /s 2>/dev/null | tr -d '\r' | awk '
+            /^HKEY/ { n = split($0, parts, "\\"); key = parts[n] }
+            $1 == "DisplayName" && $3 == "LinkStow" { found[key] = 1 }
+            $1 == "DisplayVersion" { version[key] = $3 }
+            END { for (k in found) print k "|" version[k] }'
+    done | sort
+}
 # Wine's msiexec may end before the list of installed programs shows the change.
-await_entry() {
+await_listed() {
     for _ in $(seq 50); do
-        [ "$(installed_entry "$1")" = "$2" ] && return 0
+        [ "$(listed_linkstows)" = "$1" ] && return 0
         sleep 0.1
     done
     return 1
 }
+installed_files() { (cd "$installed" 2>/dev/null && find . -type f | sort | tr '\n' ' '); }
+# The settings file as text: the installer writes it in UTF-16 with its mark.
+settings_text() {
+    if [ "$(head -c 2 "$installed/linkstow.ini" | od -An -tx1 | tr -d ' ')" = fffe ]; then
+        iconv -f UTF-16 -t UTF-8 "$installed/linkstow.ini" | tr -d '\r'
+    else
+        tr -d '\r' <"$installed/linkstow.ini"
+    fi
+}
 
 check_install() {
+    rm -rf "$links"
     if wine msiexec /i "$work/first.msi" /qn >"$work/install.log" 2>&1; then
         pass "msiexec /i installs the package without asking"
     else
@@ -64,20 +112,32 @@ check_install() {
         return 1
     fi
     local listing
-    listing=$(cd "$installed" 2>/dev/null && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-    [ "$listing" = "./linkstow-find.exe ./linkstow.exe ./linkstow.ini ./readme.txt " ] && pass "the user's Programs\\LinkStow holds $listing" ||
+    listing=$(installed_files)
+    [ "$listing" = "$package_files" ] && pass "the user's Programs\\LinkStow holds $listing" ||
         fail "the user's Programs\\LinkStow holds '$listing'"
     [ -f "$start_menu_entry" ] && pass "the Start menu has LinkStow" || fail "no Start menu entry at $start_menu_entry"
-    await_entry "$product_code" "LinkStow|$version" && pass "installed programs list LinkStow $version" ||
-        fail "installed programs show '$(installed_entry "$product_code")' for $product_code"
-    wine reg query "HKLM\\Software\\Classes\\Installer\\Products" /s 2>/dev/null | grep -q 'ProductIcon.*linkstow.ico' &&
-        pass "the entry has the program's icon" || fail "the entry has no icon"
+    await_listed "$first_code|$version" && pass "installed programs list LinkStow $version" ||
+        fail "installed programs list '$(listed_linkstows)'"
 }
 
-# The installed program reads the settings file beside it, finds a link and saves it.
-check_installed_program_saves() {
-    mkdir -p "$work/links"
-    printf '[OPTIONS]\r\nDefaultFolder=%s\r\n' "$(windows_path "$work/links")" >"$installed/linkstow.ini"
+# The entry's icon is the installed program's; its size, in KiB, that of the installed files.
+check_entry_icon_and_size() {
+    local icon size_kb expected_kb
+    icon=$(entry_value "$first_code" DisplayIcon)
+    [ "${icon%,0}" = "$(winepath -w "$installed/linkstow.exe" 2>/dev/null | tr -d '\r')" ] &&
+        pass "the entry shows the program's icon ($icon)" || fail "the entry's icon is '$icon'"
+    size_kb=$(($(entry_value "$first_code" EstimatedSize)))
+    expected_kb=$(find "$installed" -type f -printf '%s\n' | awk '{ total += $1 } END { printf "%d", (total + 1023) / 1024 }')
+    [ "$size_kb" = "$expected_kb" ] && pass "the entry shows the size of the installed files, $size_kb KiB" ||
+        fail "the entry shows $size_kb KiB for $expected_kb KiB of files"
+}
+
+# The Links folder is made, the settings name it, and the installed program's first Quick Save,
+# with the settings as installed, goes there.
+check_first_quick_save() {
+    [ -d "$links" ] && pass "the install makes the user's Links folder" || fail "no Links folder at $links"
+    settings_text | grep -qxF "DefaultFolder=$profile\\Links" && pass "the settings name $profile\\Links as DefaultFolder" ||
+        fail "the installed settings say: $(settings_text | grep DefaultFolder)"
     if ! start_windows_program "$installed/linkstow.exe" "$work/program.log"; then
         fail "the installed program showed no window"
         return 1
@@ -86,49 +146,95 @@ check_installed_program_saves() {
     click_find_url
     await_clipboard 'Installed page https://i.example/p rest' 'rest' || fail "Find URL of the installed program"
     click_quick_save
-    if wait_for_file "$work/links/Installed page.url"; then
-        pass "the installed program saves into the DefaultFolder of its settings file"
-    else
-        fail "the installed program saved nothing: $(ls "$work/links")"
-    fi
+    wait_for_file "$links/Installed page.url" && pass "the first Quick Save goes into the Links folder" ||
+        fail "the first Quick Save wrote nothing into $links: $(ls "$links")"
     click_exit
     wait_for_program_end || fail "Exit did not end the installed program"
 }
 
-check_upgrade() {
-    local edited
-    edited=$(cat "$installed/linkstow.ini")
+# A rebuild of the same version has a product code of its own and replaces the installed one.
+check_rebuild() {
     : >"$installed/linkstow.exe" # so that only a new copy of the program passes
-    if wine msiexec /i "$work/later.msi" /qn >"$work/upgrade.log" 2>&1; then
-        pass "msiexec /i of a later version upgrades"
-    else
+    wine msiexec /i "$work/rebuilt.msi" /qn >"$work/rebuild.log" 2>&1 && pass "msiexec /i of a rebuild of $version" ||
+        fail "the rebuild's install ended with $?"
+    await_listed "$rebuilt_code|$version" && pass "installed programs list only the rebuild" ||
+        fail "installed programs list '$(listed_linkstows)' after the rebuild ($rebuilt_code)"
+    [ "$(stat -c %s "$installed/linkstow.exe")" = "$(package_exe_size "$work/rebuilt.msi")" ] &&
+        pass "the rebuild puts its program in place" || fail "the rebuild left the program as it was"
+}
+
+# The later package closes the running program, puts its own in place, keeps the edited settings
+# and leaves nothing that waits for a restart.
+check_running_upgrade() {
+    local edited stray
+    mkdir -p "$work/links"
+    printf '[OPTIONS]\r\nDefaultFolder=%s\r\n' "$(windows_path "$work/links")" >"$installed/linkstow.ini"
+    edited=$(cat "$installed/linkstow.ini")
+    start_windows_program "$installed/linkstow.exe" "$work/running.log" || { fail "the installed program showed no window"; return 1; }
+    wine msiexec /i "$work/later.msi" /qn >"$work/upgrade.log" 2>&1 && pass "msiexec /i of $later while LinkStow runs" ||
         fail "the upgrade ended with $?"
-    fi
-    [ "$(stat -c %s "$installed/linkstow.exe")" = "$program_size" ] && pass "the upgrade replaces the program" ||
-        fail "the upgrade left the program as it was"
+    wait_for_program_end && pass "the upgrade closes the running LinkStow" || fail "LinkStow still runs after the upgrade"
+    [ "$(stat -c %s "$installed/linkstow.exe")" = "$(stat -c %s "$work/later/linkstow.exe")" ] &&
+        pass "the upgrade puts the later program in place at once" || fail "the old program is still in place"
+    stray=$(find "$installed" "$WINEPREFIX/drive_c/users" -iname 'msi*.tmp' 2>/dev/null)
+    [ -z "$stray" ] && [ "$(installed_files)" = "$package_files" ] &&
+        pass "the upgrade leaves no stray file" || fail "the upgrade left: $(installed_files) $stray"
+    wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations >/dev/null 2>&1 &&
+        fail "files wait for a restart to be replaced" || pass "nothing waits for a restart"
     [ "$(cat "$installed/linkstow.ini")" = "$edited" ] && pass "the upgrade keeps the settings file the user edited" ||
-        fail "the upgrade replaced the settings file: $(cat "$installed/linkstow.ini")"
-    await_entry "$product_code" "" || fail "the first version is still listed"
-    await_entry "$later_code" "LinkStow|$(later_version "$version")" &&
-        pass "installed programs list only the later version" || fail "the later version is not listed"
+        fail "the upgrade replaced the settings file: $(settings_text)"
+    await_listed "$later_code|$later" && pass "installed programs list only $later" ||
+        fail "installed programs list '$(listed_linkstows)' after the upgrade"
+}
+
+# An earlier package refuses to go over the later one and changes nothing. Wine's msiexec shows
+# the refusal only with a user interface (/qb: a box titled "Install Failed" with the package's
+# message) and writes it neither to the console nor to its log; Windows logs it too.
+check_downgrade() {
+    local before box
+    before=$(cd "$installed" && md5sum linkstow.exe linkstow.ini)
+    wine msiexec /i "$work/rebuilt.msi" /qn >"$work/downgrade.log" 2>&1 && fail "the earlier package installed" ||
+        pass "the earlier package refuses to install"
+    wine msiexec /i "$work/rebuilt.msi" /qb >"$work/downgrade_box.log" 2>&1 &
+    local installer=$!
+    box=$(await_window 'Install Failed' 30)
+    if [ -n "$box" ]; then
+        pass "the refusal shows a message"
+        # A key sent to the window alone would leave Return held down for Wine once the box is gone.
+        xdotool windowactivate --sync "$box" 2>/dev/null
+        xdotool key Return
+    else
+        fail "the refusal shows no message"
+        kill "$installer" 2>/dev/null
+    fi
+    wait "$installer" && fail "the earlier package installed with a user interface"
+    [ "$(cd "$installed" && md5sum linkstow.exe linkstow.ini)" = "$before" ] && pass "the refusal leaves the files as they were" ||
+        fail "the refused package changed the installed files"
+    await_listed "$later_code|$later" && pass "installed programs still list $later alone" ||
+        fail "installed programs list '$(listed_linkstows)' after the refusal"
 }
 
 check_uninstall() {
-    if wine msiexec /x "$work/later.msi" /qn >"$work/uninstall.log" 2>&1; then
-        pass "msiexec /x uninstalls"
-    else
+    local edited
+    edited=$(cat "$installed/linkstow.ini")
+    wine msiexec /x "$work/later.msi" /qn >"$work/uninstall.log" 2>&1 && pass "msiexec /x uninstalls" ||
         fail "msiexec /x ended with $?"
-    fi
-    [ -e "$installed" ] && fail "the uninstall left $(ls -A "$installed")" || pass "the program's folder is gone"
+    [ "$(installed_files)" = "./linkstow.ini " ] && [ "$(cat "$installed/linkstow.ini")" = "$edited" ] &&
+        pass "the uninstall keeps the edited settings file alone" || fail "the uninstall left '$(installed_files)'"
     [ -e "$start_menu_entry" ] && fail "the Start menu entry stayed" || pass "the Start menu entry is gone"
-    await_entry "$later_code" "" || fail "LinkStow is still listed as installed"
-    [ -f "$work/links/Installed page.url" ] && pass "the user's shortcut files stay" || fail "the uninstall took the user's files"
+    wine reg query 'HKCU\Software\LinkStow' >/dev/null 2>&1 && fail "the uninstall left HKCU\\Software\\LinkStow" ||
+        pass "the program's registry key is gone"
+    await_listed "" && pass "LinkStow is no longer listed as installed" || fail "installed programs list '$(listed_linkstows)'"
+    [ -f "$links/Installed page.url" ] &&
+        pass "the user's Links folder and shortcut files stay" || fail "the uninstall took the user's files"
 }
 
-program_size=$(msiinfo export "$work/later.msi" File | tr -d '\r' | awk -F'\t' '$1 == "linkstow.exe" { print $4 }')
-check_install && check_installed_program_saves
-check_upgrade
+forget_install
+check_install && check_entry_icon_and_size && check_first_quick_save
+check_rebuild
+check_running_upgrade
+check_downgrade
 check_uninstall
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "the MSI package installs, upgrades and uninstalls as it should"
+echo "the MSI package installs, replaces, upgrades, refuses and uninstalls as it should"
