@@ -3,7 +3,8 @@
 # folder): its own prefix, wineserver's socket folder beside it, Wine's error messages but no
 # other debug output (Wine's loader ends a program that cannot start with exit code 1 and only an
 # error message to say why), every wine started without address space randomization, no offer to
-# install Mono or Gecko, and the en-US locale with code page 1252 that LANG=C.UTF-8 gives.
+# install Mono or Gecko, the en-US locale with code page 1252 that LANG=C.UTF-8 gives, and a
+# trash of its own.
 wine_env() {
     local root=$1
     export WINEPREFIX="$root/prefix"
@@ -11,7 +12,9 @@ wine_env() {
     export WINEDEBUG=-all,err+all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
-    mkdir -p "$TMPDIR"
+    # Wine's Recycle Bin is the freedesktop trash of XDG_DATA_HOME: the tests' own.
+    export XDG_DATA_HOME="$root/data"
+    mkdir -p "$TMPDIR" "$XDG_DATA_HOME"
     without_randomization "$root/bin"
     if [ -s "$root/display" ]; then
         DISPLAY=$(cat "$root/display")
