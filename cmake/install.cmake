@@ -24,3 +24,15 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/linkstow.1.gz ${CMAKE_CURRE
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz data/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/linkstow)
+
+# The settings every user starts from: Quick Save writes into the home folder. LinkStow looks for
+# them in /etc/xdg, so a program installed into /usr (the package) puts them there; any other
+# prefix keeps them in its own etc/xdg, for XDG_CONFIG_DIRS to name.
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        set(linkstow_settings_folder /etc/xdg/linkstow)
+    else()
+        set(linkstow_settings_folder \${CMAKE_INSTALL_PREFIX}/etc/xdg/linkstow)
+    endif()
+    file(INSTALL DESTINATION \${linkstow_settings_folder} TYPE FILE FILES \"${PROJECT_SOURCE_DIR}/data/linkstow.ini\")
+")

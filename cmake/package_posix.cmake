@@ -29,4 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme")
 set(CPACK_STRIP_FILES ON)
+# The settings in /etc are the administrator's: an upgrade keeps an edited file.
+file(WRITE ${PROJECT_BINARY_DIR}/debian/conffiles "/etc/xdg/linkstow/linkstow.ini\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/conffiles)
 include(CPack)

@@ -5,7 +5,7 @@
 # that the system now opens .url files with linkstow-open. Changes the system it runs on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/build.sh
 (cd build && cpack -G DEB >/dev/null)
 sudo=

@@ -5,10 +5,10 @@
 # last the Windows program, cross-built, with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 jobs=$(nproc)
 
-cmake --preset release
+cmake --preset release -DLINKSTOW_TESTS=ON
 cmake --build --preset release
 ctest --preset release -j "$jobs"
 

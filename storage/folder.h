@@ -14,6 +14,14 @@ namespace linkstow {
 // (on Windows, also unless that '\' follows a ':', so C:\ stays C:\).
 std::string normalizeFolder(std::string text);
 
+// The folder a DefaultFolder value names. On Linux a value of "~", or one that begins with "~/",
+// names the user's home folder (home, when it is not empty); nothing else is expanded. On Windows
+// every value stands as it is.
+std::string expandHomeFolder(const std::string& value, const std::string& home);
+
+// The user's home folder as the system gives it ($HOME on Linux); empty where there is none.
+std::string homeFolderOfThisUser();
+
 // Where Quick Save writes: the folder, the separator, the name and ".url", joined as they stand.
 std::string quickSavePath(const std::string& folder, const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "storage/folder.h"
 
+#include <cstdlib>
+
 namespace linkstow {
 
 std::string normalizeFolder(std::string text)
@@ -7,6 +9,20 @@ std::string normalizeFolder(std::string text)
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
+}
+
+std::string expandHomeFolder(const std::string& value, const std::string& home)
+{
+    const bool namesHome = value == "~" || value.starts_with("~/");
+    if (!namesHome || home.empty())
+        return value;
+    return home + value.substr(1);
+}
+
+std::string homeFolderOfThisUser()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
 }
 
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }

@@ -13,6 +13,10 @@ std::string normalizeFolder(std::string text)
     return text;
 }
 
+std::string expandHomeFolder(const std::string& value, const std::string&) { return value; }
+
+std::string homeFolderOfThisUser() { return {}; }
+
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '\\' + name + ".url"; }
 
 bool isAllowedTypedName(const std::string& name)

@@ -32,6 +32,8 @@ WindowSeams withSystemSeams(WindowSeams seams, const ShellSeams& shell)
         seams.makeFile = makeFileOutput;
     if (!seams.settingsFile)
         seams.settingsFile = settingsFileOfThisProgram;
+    if (!seams.homeFolder)
+        seams.homeFolder = homeFolderOfThisUser;
     return seams;
 }
 
@@ -84,7 +86,7 @@ void WindowBehaviour::FormActivate()
 void WindowBehaviour::activate()
 {
     const StartSettings settings = readStartSettings(SettingsReader(m_seams.settingsFile()));
-    m_currentFolder = normalizeFolder(settings.defaultFolder);
+    m_currentFolder = normalizeFolder(expandHomeFolder(settings.defaultFolder, m_seams.homeFolder()));
     m_nameLengthLimit = settings.nameLengthLimit;
     m_view.setWholeText(Box::MemoFilename, std::string());
     m_view.setWholeText(Box::MemoURL, std::string());

@@ -12,9 +12,9 @@
 namespace linkstow {
 
 // What the window reaches the world through. An empty seam is filled by the behaviour: the
-// clipboard and the locale values with the shell's own (ShellSeams), the clock, the file output
-// and the settings file's place with the system's: the wall clock, the platform's file output and
-// the settings file of this program.
+// clipboard and the locale values with the shell's own (ShellSeams), the clock, the file output,
+// the settings file's place and the home folder with the system's: the wall clock, the
+// platform's file output, the settings file of this program and the user's home folder.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -25,6 +25,8 @@ struct WindowSeams
     std::function<std::unique_ptr<FileOutput>()> makeFile;
     // The full path of the settings file that the activation step reads.
     std::function<std::string()> settingsFile;
+    // The user's home folder, which a DefaultFolder of "~" names on Linux.
+    std::function<std::string()> homeFolder;
 };
 
 // What only a shell has: its clipboard, made only where the given seams hold none, and its way of

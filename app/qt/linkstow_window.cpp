@@ -9,15 +9,18 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/save_dialog.h"
 #include "window/handler_wiring.h"
+#include "window/placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <utility>
 
@@ -82,6 +85,18 @@ QRect scaled(const design::Geometry& geometry, design::Scale scale)
     return QRect(scale(geometry.left), scale(geometry.top), scale(geometry.width), scale(geometry.height));
 }
 
+// The designed place, in the screen's scale, moved in as far as the screen's free area needs.
+void placeOnScreen(QWidget& window)
+{
+    const QPoint designed(design::kWindowPlace.x, design::kWindowPlace.y);
+    const QScreen* screen = QGuiApplication::screenAt(designed);
+    const QRect area = (screen != nullptr ? screen : window.screen())->availableGeometry();
+    const QSize outer = window.frameGeometry().size();
+    const design::Point place = placeInside(design::kWindowPlace, { outer.width(), outer.height() },
+                                            { area.x(), area.y(), area.width(), area.height() });
+    window.move(place.x, place.y);
+}
+
 } // namespace
 
 TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog)
@@ -100,7 +115,6 @@ TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDial
     buildMenu();
     buildControls();
     wireEvents();
-    move(design::kWindowPlace.x, design::kWindowPlace.y);
 }
 
 TLinkStowF1::~TLinkStowF1() = default;
@@ -196,6 +210,11 @@ void TLinkStowF1::wireEvents()
 
 bool TLinkStowF1::event(QEvent* event)
 {
+    // Placed once, when the system's window and its frame exist; never again after the person moved it.
+    if (event->type() == QEvent::Show && !m_placed) {
+        m_placed = true;
+        placeOnScreen(*this);
+    }
     if (event->type() == QEvent::WindowActivate)
         m_behaviour.FormActivate();
     else if (event->type() == QEvent::LocaleChange)

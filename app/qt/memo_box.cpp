@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -35,6 +36,8 @@ std::string lineBreakBefore(const QTextBlock& line)
     return given > 0 ? QString(QChar(given)).toStdString() : std::string("\r\n");
 }
 
+constexpr int kEdgeWidth = 1;
+
 // A drop or paste is text only in one of the text forms; Qt would count a list of files too.
 bool offersText(const QMimeData& data)
 {
@@ -61,6 +64,31 @@ MemoBox::MemoBox(std::string text, QtClipboard& systemText, QWidget* parent)
 {
     // Any change after setWholeText, by the person or otherwise, makes the shown text the box's text.
     connect(document(), &QTextDocument::contentsChanged, this, [this] { m_text.forget(); });
+    // A style's edge runs half a pixel inside the box; at a fractional device pixel ratio (150 %,
+    // or a font DPI of 144) the text area, rounded to whole device pixels, then covers its right
+    // or bottom line. The box's own edge fills its outermost pixel, which the text area never reaches.
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
+}
+
+bool MemoBox::event(QEvent* event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint)
+        paintEdge();
+    return handled;
+}
+
+void MemoBox::paintEdge()
+{
+    QPainter painter(this);
+    const QColor edge = palette().color(QPalette::Mid);
+    const qreal w = width();
+    const qreal h = height();
+    painter.fillRect(QRectF(0, 0, w, kEdgeWidth), edge);
+    painter.fillRect(QRectF(0, h - kEdgeWidth, w, kEdgeWidth), edge);
+    painter.fillRect(QRectF(0, 0, kEdgeWidth, h), edge);
+    painter.fillRect(QRectF(w - kEdgeWidth, 0, kEdgeWidth, h), edge);
 }
 
 std::string MemoBox::wholeText() const

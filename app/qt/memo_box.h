@@ -14,7 +14,8 @@ class QtClipboard;
 // A multi-line text box whose whole text is its lines joined by CR LF (or by the character that
 // began a line of a text it was given, such as U+2029). It follows BoxText's rule:
 // until the person edits it, its whole text is the bytes it was given (bytes that are not UTF-8
-// show as U+FFFD), and a text too long to lay out shows only its beginning, read-only.
+// show as U+FFFD), and a text too long to lay out shows only its beginning, read-only. It draws
+// its own edge, one pixel wide on every side, whatever the style and the screen's scale.
 //
 // Pastes (the paste keys, a middle-click, the context menu) and drops take their text from the
 // system through the QtClipboard given, never through Qt's own reading, and insert it as the box
@@ -32,6 +33,7 @@ public:
     bool holdsMoreThanShown() const { return m_text.holdsMoreThanShown(); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,6 +43,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void paintEdge();
     void markKeptNewLines(const QString& lines);
     bool pastesSelection() const;
     void pasteFrom(QClipboard::Mode mode);

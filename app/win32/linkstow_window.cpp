@@ -4,6 +4,7 @@
 #include "app/win32/save_dialog.h"
 #include "app/win32/win32_clipboard.h"
 #include "text/unicode_text.h"
+#include "window/placement.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -116,6 +117,23 @@ ShellSeams win32Seams(HWND owner)
     return { [owner] { return std::make_unique<Win32Clipboard>(owner); }, systemLocaleValues };
 }
 
+// The designed place, moved in as far as the work area of the window's monitor (the screen less
+// the task bar) needs to hold the whole window at the monitor's scale.
+void placeOnScreen(HWND window)
+{
+    RECT outer {};
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetWindowRect(window, &outer)
+        || !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& work = monitor.rcWork;
+    const design::Point place
+        = placeInside(design::kWindowPlace, { outer.right - outer.left, outer.bottom - outer.top },
+                      { work.left, work.top, work.right - work.left, work.bottom - work.top });
+    SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog,
@@ -147,6 +165,7 @@ TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<
     buildControls();
     buildToolTips();
     sizeToDesign();
+    placeOnScreen(handle());
 
     if (!m_saveDialog)
         m_saveDialog = std::make_unique<Win32SaveDialog>(handle());

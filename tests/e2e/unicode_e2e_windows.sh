@@ -95,6 +95,21 @@ check_window_size() {
         fail "the window is $WIDTH pixels wide at $dpi dpi, designed $want"
 }
 
+# The whole window lies on the screen at every scale, Exit included: at 192 dpi the designed place
+# would put its right part beyond the edge of the 1024 pixels wide screen.
+check_window_place() {
+    local root screen_width screen_height
+    root=$(xwininfo -root)
+    screen_width=$(awk '/^ *Width:/ { print $2 }' <<<"$root")
+    screen_height=$(awk '/^ *Height:/ { print $2 }' <<<"$root")
+    if [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_width" ] &&
+        [ $((Y + HEIGHT)) -le "$screen_height" ]; then
+        pass "the window ($WIDTH x $HEIGHT at $X, $Y) lies on the $screen_width x $screen_height screen at $dpi dpi"
+    else
+        fail "the window ($WIDTH x $HEIGHT at $X, $Y) leaves the $screen_width x $screen_height screen at $dpi dpi"
+    fi
+}
+
 # The bytes of a shortcut: a header of the word, then the two fixed lines.
 check_shortcut_bytes() {
     local file=$1 url=$2 what=$3 header rest
@@ -283,6 +298,7 @@ mkdir -p "$work/out"
 echo "code page $code_page, $dpi dpi"
 if start_with_settings "$(settings_file "$work/out")"; then
     check_window_size
+    check_window_place
     check_passages
     check_forbidden_characters
     check_long_text

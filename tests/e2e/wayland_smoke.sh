@@ -1,35 +1,73 @@
 #!/usr/bin/env bash
-# Starts the built program on Qt's Wayland platform in a headless Weston compositor and checks
-# that it comes up and keeps running, without falling back to another platform, under the app id
-# that names its desktop entry (read off the protocol the program speaks, WAYLAND_DEBUG).
+# The program on Qt's Wayland platform in a Weston compositor nested in a virtual X server, as a
+# person uses it there: it comes up without falling back to another platform, under the app id
+# that names its desktop entry (read off the protocol the program speaks, WAYLAND_DEBUG); a
+# passage put on the Wayland clipboard with wl-copy, two presses of Find URL, one Quick Save into
+# the home folder that the shipped settings name, and the remainder read back with wl-paste. The
+# keys are real input: typed into Weston's X window, which hands them to the focused Wayland
+# window as any keyboard's.
 #   usage: wayland_smoke.sh PATH_TO_LINKSTOW
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "$1")
 work=$(mktemp -d)
 chmod 700 "$work"
 weston_pid=
 app_pid=
+virtual_display_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
 
+# Waits up to five seconds for a line of the program's protocol that matches the pattern to
+# occur the given number of times.
+await_protocol() {
+    local pattern=$1 times=${2:-1}
+    for _ in $(seq 50); do
+        [ "$(grep -cE "$pattern" "$work/protocol.log")" -ge "$times" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+source "$here/../../scripts/virtual-display.sh"
+start_virtual_display "$work" 1024x768x24 || exit 1
 export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=linkstow-test
-unset DISPLAY
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
+    >"$work/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 100); do
     [ -S "$work/$WAYLAND_DISPLAY" ] && break
     sleep 0.1
 done
 [ -S "$work/$WAYLAND_DISPLAY" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
+# Weston's output window takes the keyboard of the X server.
+output=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
+[ -n "$output" ] || { echo "weston shows no window in the X server"; exit 1; }
+xdotool windowfocus "$output"
 
-QT_QPA_PLATFORM=wayland LC_ALL=C WAYLAND_DEBUG=client "$program" >"$work/protocol.log" 2>&1 &
+passage='Two links: https://a.example/first and then https://b.example/second end'
+printf '%s' "$passage" | timeout 10 wl-copy || { echo "wl-copy could not put the passage on the clipboard"; exit 1; }
+
+# A copy of the program with the settings the package installs beside it, in a home of its own.
+mkdir -p "$work/bin" "$work/home"
+cp "$program" "$work/bin/linkstow"
+cp "$here/../../data/linkstow.ini" "$work/bin/linkstow.ini"
+HOME=$work/home QT_QPA_PLATFORM=wayland LC_ALL=C WAYLAND_DEBUG=client "$work/bin/linkstow" \
+    >"$work/protocol.log" 2>&1 &
 app_pid=$!
-sleep 3
+# The window has the keyboard: the text box that takes it first is the URL box.
+await_protocol 'wl_keyboard@[0-9]+\.enter\(' || fail "the window never took the keyboard"
 grep -v '^\[' "$work/protocol.log" >"$work/program.log" # the protocol's lines start with a time stamp
 if ! kill -0 "$app_pid" 2>/dev/null; then
     echo "LinkStow ended on Wayland:"
@@ -41,10 +79,33 @@ if grep -qiE 'could not (load|connect)|failed to create|fatal' "$work/program.lo
     cat "$work/program.log"
     exit 1
 fi
-entries=$(cd "$(dirname "$0")/../../data" && ls ./*.desktop)
+entries=$(cd "$here/../../data" && ls ./*.desktop)
 app_ids=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$work/protocol.log" | sort -u)
 if [ "$app_ids" != org.linkstow.LinkStow ] || ! grep -qx "./$app_ids.desktop" <<<"$entries"; then
-    echo "LinkStow's window has the app id '$app_ids', not the name of its desktop entry"
-    exit 1
+    fail "LinkStow's window has the app id '$app_ids', not the name of its desktop entry"
 fi
-echo "LinkStow runs on Wayland as $app_ids"
+
+# From the URL box, Tab twice reaches Find URL; each press writes the remainder back, which the
+# program offers as the Wayland selection.
+xdotool key Tab Tab space
+await_protocol 'wl_data_device@[0-9]+\.set_selection\(' 1 || fail "the first Find URL wrote nothing back"
+xdotool key space
+await_protocol 'wl_data_device@[0-9]+\.set_selection\(' 2 || fail "the second Find URL wrote nothing back"
+# Save In, Exit, then Quick Save.
+xdotool key Tab Tab Tab space
+saved="$work/home/and then.url"
+for _ in $(seq 50); do
+    [ -f "$saved" ] && break
+    sleep 0.1
+done
+if [ -f "$saved" ] && grep -qx $'URL=https://b.example/second\r' "$saved"; then
+    echo "Quick Save wrote the second address into the home folder, as the shipped settings say"
+else
+    fail "Quick Save did not write the second address into the home folder: $(ls "$work/home") $(cat "$saved" 2>/dev/null)"
+fi
+# wl-paste takes the keyboard for a moment, so it comes last.
+remainder=$(timeout 10 wl-paste --no-newline)
+[ "$remainder" = end ] || fail "the clipboard holds '$remainder' after two presses, not 'end'"
+
+[ "$failed" -eq 0 ] || { cat "$work/program.log"; exit 1; }
+echo "LinkStow runs on Wayland as $app_ids: Find URL twice, Quick Save and the remainder through the Wayland clipboard"

@@ -12,7 +12,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/linkstow bin/linkstow-open share/applications/org.linkstow.LinkStow.desktop \
     share/applications/org.linkstow.LinkStow.Open.desktop share/metainfo/org.linkstow.LinkStow.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.linkstow.LinkStow.svg share/man/man1/linkstow.1.gz \
-    share/man/man1/linkstow-open.1.gz share/doc/linkstow/changelog.gz share/doc/linkstow/copyright; do
+    share/man/man1/linkstow-open.1.gz share/doc/linkstow/changelog.gz share/doc/linkstow/copyright \
+    etc/xdg/linkstow/linkstow.ini; do
     [ -f "$prefix/$file" ] || fail "missing: $file"
 done
 for size in 16 22 24 32 48 64 128 256; do

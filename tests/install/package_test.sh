@@ -27,6 +27,13 @@ for file in ./usr/bin/linkstow ./usr/bin/linkstow-open ./usr/share/applications/
     grep -qF " $file" <<<"$contents" || fail "package lacks $file"
 done
 
+# Every user's first Quick Save lands in the home folder: the package's settings, kept by upgrades.
+settings=./etc/xdg/linkstow/linkstow.ini
+grep -qF " $settings" <<<"$contents" || fail "package lacks $settings"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx "${settings#.}" || fail "$settings is no conffile"
+values=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "$settings" | grep -v '^;')
+[ "$values" = $'[OPTIONS]\nNameLength=40\nDefaultFolder=~' ] || fail "the package's settings are: $values"
+
 # Any error or warning fails; notes and pedantic hints are shown but pass.
 # (Its note about running as root goes to stderr and is dropped.)
 report=$(lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $report"

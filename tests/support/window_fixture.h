@@ -21,7 +21,7 @@ inline constexpr LocalTime kSaveTime { 1998, 3, 7, 15, 7, 9, 0 };
 // The window's behaviour on a stand-in view, with a clipboard in memory, the fixed clock and the
 // default locale values. It reads its settings from a file of the test's own and saves into a
 // folder of the test's own ("links"), through the platform's file output unless the test gives
-// another.
+// another. The user's home folder is the test's folder.
 class WindowFixture : public testing::Test
 {
 protected:
@@ -31,6 +31,7 @@ protected:
             / ("linkstow-window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "links");
+        m_home = m_root.string();
     }
     void TearDown() override
     {
@@ -55,6 +56,7 @@ protected:
             };
             seams.makeFile = m_makeFile;
             seams.settingsFile = [this] { return (m_root / "linkstow.ini").string(); };
+            seams.homeFolder = [this] { return m_home; };
             m_window = std::make_unique<WindowBehaviour>(m_view, std::move(seams));
         }
         return *m_window;
@@ -90,6 +92,8 @@ protected:
     }
 
     std::filesystem::path m_root;
+    // The user's home folder as the window sees it: the test's own folder.
+    std::string m_home;
     StandInView m_view;
     std::optional<std::string> m_clipboardText;
     FakeClipboard* m_clipboard = nullptr;

@@ -16,6 +16,17 @@ TEST(NormalizeFolder, DropsOneFinalSlashUnlessAlone)
     EXPECT_EQ(normalizeFolder("/home/u"), "/home/u");
 }
 
+TEST(ExpandHomeFolder, OnlyALeadingTildeAloneOrBeforeASlash)
+{
+    EXPECT_EQ(expandHomeFolder("~", "/home/u"), "/home/u");
+    EXPECT_EQ(expandHomeFolder("~/Links", "/home/u"), "/home/u/Links");
+    EXPECT_EQ(expandHomeFolder("~/", "/"), "//");
+    EXPECT_EQ(expandHomeFolder("~u/Links", "/home/u"), "~u/Links");
+    EXPECT_EQ(expandHomeFolder("Links/~", "/home/u"), "Links/~");
+    EXPECT_EQ(expandHomeFolder("~/Links", ""), "~/Links");
+    EXPECT_EQ(expandHomeFolder("", "/home/u"), "");
+}
+
 TEST(QuickSavePath, JoinsAsTheyStand)
 {
     EXPECT_EQ(quickSavePath("/home/u", "News"), "/home/u/News.url");

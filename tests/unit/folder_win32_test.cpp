@@ -18,6 +18,13 @@ TEST(NormalizeFolder, DropsOneFinalBackslashUnlessAloneOrAfterAColon)
     EXPECT_EQ(normalizeFolder("C:\\Links/"), "C:\\Links/");
 }
 
+TEST(ExpandHomeFolder, EveryValueStandsAsWritten)
+{
+    EXPECT_EQ(expandHomeFolder("~", "C:\\Users\\u"), "~");
+    EXPECT_EQ(expandHomeFolder("~\\Links", "C:\\Users\\u"), "~\\Links");
+    EXPECT_EQ(expandHomeFolder("~/Links", "C:\\Users\\u"), "~/Links");
+}
+
 TEST(QuickSavePath, JoinsAsTheyStand)
 {
     EXPECT_EQ(quickSavePath("C:\\Links", "News"), "C:\\Links\\News.url");

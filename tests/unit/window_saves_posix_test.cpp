@@ -178,5 +178,48 @@ TEST_F(WindowSavesOnDisk, TheActivationStepDropsOneFinalSlash)
     }
 }
 
+// A DefaultFolder of "~" or "~/..." names the home folder; any other "~" stands as written.
+TEST_F(WindowSavesOnDisk, TheActivationStepTakesATildeAsTheHomeFolder)
+{
+    m_home = "/home/me";
+    const struct
+    {
+        const char* value;
+        const char* folder;
+    } rows[] = { { "~", "/home/me" },
+                 { "~/", "/home/me" },
+                 { "~/Links", "/home/me/Links" },
+                 { "~/Links/", "/home/me/Links" },
+                 { "~//Links", "/home/me//Links" },
+                 { "~other/Links", "~other/Links" },
+                 { "~~", "~~" },
+                 { "/srv/~/Links", "/srv/~/Links" },
+                 { " ~/Links", "/home/me/Links" },
+                 { "$HOME/Links", "$HOME/Links" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        m_window.reset();
+        EXPECT_EQ(activated("[OPTIONS]\nDefaultFolder=" + std::string(row.value) + "\n").currentFolder(), row.folder);
+        EXPECT_EQ(m_view.labelFolder, row.folder);
+    }
+}
+
+TEST_F(WindowSavesOnDisk, QuickSaveUnderATildeFolderWritesIntoTheHomeFolder)
+{
+    m_clipboardText = "see https://example.org/news here";
+    WindowBehaviour& w = activated("[OPTIONS]\nDefaultFolder=~/links\n");
+    w.ButtonParseClick();
+    w.ButtonSaveClick();
+    EXPECT_TRUE(m_view.boxes.empty());
+    EXPECT_EQ(m_view.labelFolder, folder());
+    EXPECT_EQ(count(), 1U);
+}
+
+TEST_F(WindowSavesOnDisk, ATildeStandsAsWrittenWhenTheHomeFolderIsUnknown)
+{
+    m_home.clear();
+    EXPECT_EQ(activated("[OPTIONS]\nDefaultFolder=~/Links\n").currentFolder(), "~/Links");
+}
+
 } // namespace
 } // namespace linkstow
