@@ -210,9 +210,12 @@ void TLinkStowF1::wireEvents()
 
 bool TLinkStowF1::event(QEvent* event)
 {
-    // Placed once, when the system's window and its frame exist; never again after the person moved it.
-    if (event->type() == QEvent::Show && !m_placed) {
-        m_placed = true;
+    // Placed when the system's window exists, and again when it first becomes active, by when a
+    // window manager has put its frame around it; never after that, when the person may move it.
+    const bool placesNow = (event->type() == QEvent::Show && m_placements == 0)
+        || (event->type() == QEvent::WindowActivate && m_placements == 1);
+    if (placesNow) {
+        ++m_placements;
         placeOnScreen(*this);
     }
     if (event->type() == QEvent::WindowActivate)

@@ -85,7 +85,7 @@ private:
     design::Scale m_scale;
     std::array<QWidget*, design::kControls.size()> m_controls {};
     std::array<QAction*, design::kMenuItems.size()> m_menuItems {};
-    bool m_placed = false;
+    int m_placements = 0;
 };
 
 } // namespace linkstow

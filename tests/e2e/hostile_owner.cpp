@@ -10,7 +10,7 @@
 //   refuse-targets refuses the request for its targets
 //   empty-targets  offers an empty list of targets
 //   die-at-targets ends at the first request for its targets, answering nothing
-//   gone           takes the selection and ends at once, so that no one owns it
+//   gone           takes the selection, gives it up and ends, so that no one owns it
 //   wrong-type     gives TEXT as a list of atoms (ATOM, format 32) when asked for UTF8_STRING
 //   wrong-format   gives TEXT as UTF8_STRING in format 16
 //   retake         answers correctly, then takes the selection again once, with a newer time
@@ -109,8 +109,12 @@ public:
         m_utf8 = internAtom(m_connection, "UTF8_STRING");
         m_incr = internAtom(m_connection, "INCR");
         claim();
-        if (m_mode == "gone")
-            return std::puts("ready") < 0 ? 1 : 0;
+        if (m_mode == "gone") {
+            setOwner(XCB_NONE);
+            xcb_disconnect(m_connection);
+            std::puts("ready");
+            return 0;
+        }
         if (m_drop.window != XCB_NONE && !dragIn())
             return 1;
         std::puts("ready");
@@ -130,11 +134,14 @@ public:
     }
 
 private:
-    void claim()
+    // Done once the server has taken it, so that "ready" never comes before the new owner.
+    void setOwner(xcb_window_t owner)
     {
-        xcb_set_selection_owner(m_connection, m_window, m_selection, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        xcb_set_selection_owner(m_connection, owner, m_selection, XCB_CURRENT_TIME);
+        std::free(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     }
+    void claim() { setOwner(m_window); }
 
     void sendXdnd(std::string_view message, const std::array<uint32_t, 5>& data)
     {
@@ -216,8 +223,10 @@ private:
             const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
             std::printf("%s %lld\n", request.target == m_targets ? "TARGETS" : "other", nowMs());
             std::fflush(stdout);
-            if (m_mode == "die-at-targets" && request.target == m_targets)
-                std::exit(0);
+            if (m_mode == "die-at-targets" && request.target == m_targets) {
+                m_lost = true;
+                break;
+            }
             if (m_mode == "silent")
                 break;
             m_pending.push_back({ Clock::now() + (m_mode == "slow-answer" ? kSlow : Clock::duration {}), request });
