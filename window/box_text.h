@@ -6,11 +6,12 @@
 
 namespace linkstow {
 
-// What a text box holds for the handlers. A box keeps the bytes it was given: until the person
-// edits it, its whole text is those bytes, even where they are not UTF-8 or where it shows less.
-// A box lays out a long line in time that grows with the square of its length (Wine's multi-line
-// EDIT takes 0.25 s for 8 KiB and 17 s for 64 KiB), so a text longer than kShownLimit shows only
-// its beginning and "…", and the box is read-only until it is given a shorter text.
+// What a text box holds for the handlers, kept by the window's behaviour. Until the person edits
+// the box, its whole text is the bytes it was given, even where they are not UTF-8 or where it
+// shows less. A box lays out a long line in time that grows with the square of its length
+// (Wine's multi-line EDIT takes 0.25 s for 8 KiB and 17 s for 64 KiB), so a text longer than
+// kShownLimit shows only its beginning and "…", and the box is read-only until it is given a
+// shorter text.
 class BoxText
 {
 public:

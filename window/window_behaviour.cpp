@@ -59,6 +59,8 @@ WindowBehaviour::WindowBehaviour(WindowView& view, WindowSeams seams, const Shel
     : m_view(view)
     , m_seams(withSystemSeams(std::move(seams), shell))
     , m_localeValues(m_seams.localeValues())
+    , m_boxTexts { BoxText(std::string(design::designOf(design::Control::MemoURL).text)),
+                   BoxText(std::string(design::designOf(design::Control::MemoFilename).text)) }
 {}
 
 WindowBehaviour::~WindowBehaviour() = default;
@@ -75,6 +77,34 @@ template<typename Handler> void WindowBehaviour::guarded(Handler handler)
     }
 }
 
+std::string WindowBehaviour::wholeText(Box box)
+{
+    BoxText& text = boxText(box);
+    if (text.keeps() && !m_view.edited(box))
+        return text.kept();
+    const bool wasReadOnly = text.holdsMoreThanShown();
+    text.forget();
+    std::string shown = m_view.shownText(box);
+    if (wasReadOnly)
+        m_view.showText(box, shown, false);
+    return shown;
+}
+
+void WindowBehaviour::setWholeText(Box box, std::string text)
+{
+    BoxText& kept = boxText(box);
+    kept.keep(std::move(text));
+    m_view.showText(box, BoxText::shownPart(kept.kept()), kept.holdsMoreThanShown());
+}
+
+bool WindowBehaviour::takesInsertedText(Box box, std::string text)
+{
+    if (text.size() <= BoxText::kShownLimit)
+        return false;
+    setWholeText(box, std::move(text));
+    return true;
+}
+
 void WindowBehaviour::FormActivate()
 {
     if (m_activated)
@@ -88,8 +118,8 @@ void WindowBehaviour::activate()
     const StartSettings settings = readStartSettings(SettingsReader(m_seams.settingsFile()));
     m_currentFolder = normalizeFolder(expandHomeFolder(settings.defaultFolder, m_seams.homeFolder()));
     m_nameLengthLimit = settings.nameLengthLimit;
-    m_view.setWholeText(Box::MemoFilename, std::string());
-    m_view.setWholeText(Box::MemoURL, std::string());
+    setWholeText(Box::MemoFilename, std::string());
+    setWholeText(Box::MemoURL, std::string());
     m_view.showFolder(m_currentFolder);
 }
 
@@ -115,8 +145,8 @@ void WindowBehaviour::findURL()
     std::string name;
     bool found = false;
     parse(*m_seams.clipboard, m_marks, m_nameLengthLimit, url, name, found);
-    m_view.setWholeText(Box::MemoURL, url);
-    m_view.setWholeText(Box::MemoFilename, name);
+    setWholeText(Box::MemoURL, std::move(url));
+    setWholeText(Box::MemoFilename, std::move(name));
 }
 
 // The file output is gone before any box shows: a failed save's new file must not outlive the
@@ -134,8 +164,8 @@ void WindowBehaviour::ButtonSaveClick()
 
 void WindowBehaviour::saveQuick()
 {
-    const std::string name = m_view.wholeText(Box::MemoFilename);
-    const std::string url = m_view.wholeText(Box::MemoURL);
+    const std::string name = wholeText(Box::MemoFilename);
+    const std::string url = wholeText(Box::MemoURL);
     const bool saved
         = withNewFile([&](const SaveTools& tools) { return quickSave(m_currentFolder, name, url, tools); });
     if (!saved)
@@ -150,10 +180,10 @@ void WindowBehaviour::ButtonSaveInClick()
 void WindowBehaviour::saveInChosenFolder()
 {
     const std::optional<std::string> chosen = m_view.askSavePath(
-        saveInPresetName(m_view.wholeText(Box::MemoFilename), m_currentFolder), saveInDialogFolder(m_currentFolder));
+        saveInPresetName(wholeText(Box::MemoFilename), m_currentFolder), saveInDialogFolder(m_currentFolder));
     if (!chosen)
         return;
-    const std::string url = m_view.wholeText(Box::MemoURL);
+    const std::string url = wholeText(Box::MemoURL);
     const SaveInResult result = withNewFile([&](const SaveTools& tools) { return saveIn(*chosen, url, tools); });
     m_currentFolder = result.currentFolder;
     m_view.showFolder(m_currentFolder);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "storage/date_time_text.h"
+#include "window/box_text.h"
 #include "window/window_seams.h"
 #include "window/window_view.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,8 +23,8 @@ std::string platformErrorText(std::string_view message);
 LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now);
 
 // What the window TLinkStowF1 does, whatever draws it: its state (the marks, the name length
-// limit, the current folder; the boxes' texts are the view's), the activation step and the
-// handlers of its controls and menu. Each handler runs guarded: an error that it raises is shown
+// limit, the current folder, the boxes' whole texts), the activation step and the handlers of
+// its controls and menu. Each handler runs guarded: an error that it raises is shown
 // in the platform's error box, the rest of the handler is skipped and the window goes on.
 class WindowBehaviour final
 {
@@ -38,6 +40,15 @@ public:
     const std::string& currentFolder() const { return m_currentFolder; }
     const NameMarks& marks() const { return m_marks; }
     const LocaleValues& localeValues() const { return m_localeValues; }
+
+    // A box's whole text: the bytes it was last given, as long as the box was not edited since;
+    // after an edit, what it shows, and a box that was read-only is no longer.
+    std::string wholeText(Box box);
+    // The box shows BoxText::shownPart(text), read-only while that is less than the text.
+    void setWholeText(Box box, std::string text);
+    // What a paste or a drop would make of a box's text: one too long to show becomes its whole
+    // text, as setWholeText, and true comes back; a shorter one the box inserts itself.
+    bool takesInsertedText(Box box, std::string text);
 
     // The activation step; it runs the first time the window takes the focus and never again.
     void FormActivate();
@@ -61,11 +72,13 @@ private:
     void checkNameSide(NameSide side);
     template<typename Save> auto withNewFile(Save save);
     template<typename Handler> void guarded(Handler handler);
+    BoxText& boxText(Box box) { return m_boxTexts.at(static_cast<size_t>(box)); }
 
     WindowView& m_view;
     WindowSeams m_seams;
     LocaleValues m_localeValues;
     NameMarks m_marks;
+    std::array<BoxText, 2> m_boxTexts;
     bool m_activated = false;
     int32_t m_nameLengthLimit = kNameLengthLimitBeforeActivation;
     std::string m_currentFolder;

@@ -50,14 +50,17 @@ public:
     virtual std::optional<std::string> execute(const std::string& presetName, const std::string& initialFolder) = 0;
 };
 
-// What the window's behaviour needs of a shell: its widgets and its boxes. A box's whole text is
-// its lines joined by CR LF, byte for byte as it was given until the person edits it.
+// What the window's behaviour needs of a shell: its widgets and its boxes. A box's text is its
+// lines joined by CR LF; which text a box shows, and whether it is read-only, is the behaviour's.
 class WindowView
 {
 public:
     virtual ~WindowView() = default;
-    virtual std::string wholeText(Box box) = 0;
-    virtual void setWholeText(Box box, const std::string& text) = 0;
+    // The box shows the text, read-only or not; from now on it is not edited.
+    virtual void showText(Box box, const std::string& text, bool readOnly) = 0;
+    virtual std::string shownText(Box box) = 0;
+    // Whether the box's text was changed since showText, by the person or by another program.
+    virtual bool edited(Box box) = 0;
     // LabelFolder shows the current folder as stored.
     virtual void showFolder(const std::string& folder) = 0;
     virtual void showMarks(const NameMarks& marks) = 0;

@@ -155,6 +155,9 @@ void TLinkStowF1::buildControls()
     GroupBox2 = static_cast<QGroupBox*>(control(Control::GroupBox2));
     GroupBox3 = static_cast<QGroupBox*>(control(Control::GroupBox3));
     LabelFolder = static_cast<QLabel*>(control(Control::LabelFolder));
+    for (const Box which : { Box::MemoURL, Box::MemoFilename })
+        box(which)->takeInsertsWith(
+            [this, which](std::string text) { return m_behaviour.takesInsertedText(which, std::move(text)); });
     ButtonExit = static_cast<QPushButton*>(control(Control::ButtonExit));
     ButtonSave = static_cast<QPushButton*>(control(Control::ButtonSave));
     LabelFolder->setMaximumWidth(design::folderLabelWidthLimit(m_scale));
@@ -233,9 +236,11 @@ void TLinkStowF1::closeEvent(QCloseEvent* event)
 
 MemoBox* TLinkStowF1::box(Box box) const { return box == Box::MemoURL ? MemoURL : MemoFilename; }
 
-std::string TLinkStowF1::wholeText(Box which) { return box(which)->wholeText(); }
+void TLinkStowF1::showText(Box which, const std::string& text, bool readOnly) { box(which)->showText(text, readOnly); }
 
-void TLinkStowF1::setWholeText(Box which, const std::string& text) { box(which)->setWholeText(text); }
+std::string TLinkStowF1::shownText(Box which) { return box(which)->shownText(); }
+
+bool TLinkStowF1::edited(Box which) { return box(which)->edited(); }
 
 void TLinkStowF1::showFolder(const std::string& folder)
 {

@@ -63,8 +63,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::string wholeText(Box box) override;
-    void setWholeText(Box box, const std::string& text) override;
+    void showText(Box box, const std::string& text, bool readOnly) override;
+    std::string shownText(Box box) override;
+    bool edited(Box box) override;
     void showFolder(const std::string& folder) override;
     void showMarks(const NameMarks& marks) override;
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;

@@ -57,13 +57,11 @@ QClipboard::Mode pasteModeOf(const QKeyEvent& event)
 
 } // namespace
 
-MemoBox::MemoBox(std::string text, QtClipboard& systemText, QWidget* parent)
-    : QPlainTextEdit(linesOf(text), parent)
+MemoBox::MemoBox(const std::string& text, QtClipboard& systemText, QWidget* parent)
+    : QPlainTextEdit(parent)
     , m_systemText(systemText)
-    , m_text(std::move(text))
 {
-    // Any change after setWholeText, by the person or otherwise, makes the shown text the box's text.
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_text.forget(); });
+    showText(text, false);
     // A style's edge runs half a pixel inside the box; at a fractional device pixel ratio (150 %,
     // or a font DPI of 144) the text area, rounded to whole device pixels, then covers its right
     // or bottom line. The box's own edge fills its outermost pixel, which the text area never reaches.
@@ -91,10 +89,8 @@ void MemoBox::paintEdge()
     painter.fillRect(QRectF(w - kEdgeWidth, 0, kEdgeWidth, h), edge);
 }
 
-std::string MemoBox::wholeText() const
+std::string MemoBox::shownText() const
 {
-    if (m_text.keeps())
-        return m_text.kept();
     // The block texts, unlike toPlainText(), keep non-breaking spaces and line separators as they are.
     std::string text;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -104,6 +100,8 @@ std::string MemoBox::wholeText() const
     }
     return text;
 }
+
+bool MemoBox::edited() const { return document()->isModified(); }
 
 // Shift+Enter would put U+2028 into the block, which a given text may hold too: a typed line
 // break is always a new block, as Enter makes it.
@@ -121,13 +119,13 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void MemoBox::setWholeText(std::string text)
+void MemoBox::showText(const std::string& text, bool readOnly)
 {
-    const QString lines = linesOf(BoxText::shownPart(text));
+    const QString lines = linesOf(text);
     setPlainText(lines);
     markKeptNewLines(lines);
-    m_text.keep(std::move(text));
-    setReadOnly(m_text.holdsMoreThanShown());
+    setReadOnly(readOnly);
+    document()->setModified(false);
 }
 
 // A line that follows one of the characters QTextDocument turns into a new line remembers it,
@@ -218,17 +216,14 @@ void MemoBox::pasteFrom(QClipboard::Mode mode)
 }
 
 // Inserted over the selection as one edit, so that one undo takes it back. A line that follows one
-// of the characters QTextDocument turns into a new line remembers it, as in setWholeText.
+// of the characters QTextDocument turns into a new line remembers it, as in showText.
 void MemoBox::insertText(const std::string& text)
 {
     QTextCursor cursor = textCursor();
     const int end = document()->characterCount() - 1;
-    std::string before = shownText(0, cursor.selectionStart());
-    std::string after = shownText(cursor.selectionEnd(), end);
-    if (before.size() + text.size() + after.size() > BoxText::kShownLimit) {
-        setWholeText(before.append(text).append(after));
+    std::string whole = shownText(0, cursor.selectionStart()) + text + shownText(cursor.selectionEnd(), end);
+    if (m_takeInserted && m_takeInserted(std::move(whole)))
         return;
-    }
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     QString run;
@@ -247,7 +242,7 @@ void MemoBox::insertText(const std::string& text)
     setTextCursor(cursor);
 }
 
-// The box's text between two positions of its document, its lines joined as in wholeText.
+// The box's text between two positions of its document, its lines joined as in shownText().
 std::string MemoBox::shownText(int from, int to) const
 {
     std::string text;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "window/box_text.h"
-
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,26 +10,27 @@ namespace linkstow {
 
 class QtClipboard;
 
-// A multi-line text box whose whole text is its lines joined by CR LF (or by the character that
-// began a line of a text it was given, such as U+2029). It follows BoxText's rule:
-// until the person edits it, its whole text is the bytes it was given (bytes that are not UTF-8
-// show as U+FFFD), and a text too long to lay out shows only its beginning, read-only. It draws
+// A multi-line text box whose text is its lines joined by CR LF (or by the character that began a
+// line of a text it was given, such as U+2029). Bytes that are not UTF-8 show as U+FFFD. It draws
 // its own edge, one pixel wide on every side, whatever the style and the screen's scale.
 //
 // Pastes (the paste keys, a middle-click, the context menu) and drops take their text from the
-// system through the QtClipboard given, never through Qt's own reading, and insert it as the box
-// shows a given text: a paste that makes the box's text longer than BoxText allows gives the box
-// the whole result.
+// system through the QtClipboard given, never through Qt's own reading. The box inserts the text
+// itself unless the window takes the whole result (a text too long to lay out).
 class MemoBox final : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    MemoBox(std::string text, QtClipboard& systemText, QWidget* parent);
+    MemoBox(const std::string& text, QtClipboard& systemText, QWidget* parent);
 
-    std::string wholeText() const;
-    void setWholeText(std::string text);
-    bool holdsMoreThanShown() const { return m_text.holdsMoreThanShown(); }
+    // The box shows the text, read-only or not, as not edited.
+    void showText(const std::string& text, bool readOnly);
+    std::string shownText() const;
+    // Whether its text changed since showText, by the person or otherwise.
+    bool edited() const;
+    // Asked with the box's whole text after a paste or drop; true when the window took it.
+    void takeInsertsWith(std::function<bool(std::string)> take) { m_takeInserted = std::move(take); }
 
 protected:
     bool event(QEvent* event) override;
@@ -51,7 +51,7 @@ private:
     std::string shownText(int from, int to) const;
 
     QtClipboard& m_systemText;
-    BoxText m_text;
+    std::function<bool(std::string)> m_takeInserted;
     // Set while Qt builds the context menu, whose paste item asks whether there is text to paste.
     bool m_buildingMenu = false;
     // Set while a drop inserts its data: whether it comes from this program.

@@ -89,11 +89,11 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 
 [[noreturn]] void failed(const char* what) { throw std::runtime_error(what); }
 
-std::string windowText(HWND window)
+std::wstring wideWindowText(HWND window)
 {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return unicode::toUtf8(std::wstring_view(text));
+    return text;
 }
 
 // The screen's pixels per inch where the window is. GetDpiForWindow came with Windows 10 (1607);
@@ -139,8 +139,7 @@ void placeOnScreen(HWND window)
 TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog,
                          std::unique_ptr<ErrorBoxes> errorBoxes)
     : m_instance(instance)
-    , m_boxTexts { BoxText(std::string(design::designOf(Control::MemoURL).text)),
-                   BoxText(std::string(design::designOf(Control::MemoFilename).text)) }
+    , m_shownTexts { wide(design::designOf(Control::MemoURL).text), wide(design::designOf(Control::MemoFilename).text) }
     , m_saveDialog(std::move(saveDialog))
     , m_errorBoxes(errorBoxes ? std::move(errorBoxes) : std::make_unique<SystemErrorBoxes>())
 {
@@ -411,24 +410,23 @@ void TLinkStowF1::run(Handler handler)
         (m_behaviour.get()->*handler)();
 }
 
-// The box holds the bytes it was given for as long as it shows what it was given; a box changed
-// since, by the person or by another program, holds what it shows.
-std::string TLinkStowF1::wholeText(Box box)
+void TLinkStowF1::showText(Box box, const std::string& text, bool readOnly)
 {
-    BoxText& text = boxText(box);
-    std::string shown = windowText(boxWindow(box));
-    if (text.keeps() && shown == BoxText::shownPart(text.kept()))
-        return text.kept();
-    text.forget();
-    SendMessageW(boxWindow(box), EM_SETREADONLY, FALSE, 0);
-    return shown;
+    std::wstring& shown = m_shownTexts.at(static_cast<size_t>(box));
+    shown = wide(text);
+    SetWindowTextW(boxWindow(box), shown.c_str());
+    SendMessageW(boxWindow(box), EM_SETREADONLY, readOnly, 0);
 }
 
-void TLinkStowF1::setWholeText(Box box, const std::string& text)
+std::string TLinkStowF1::shownText(Box box)
 {
-    SetWindowTextW(boxWindow(box), wide(BoxText::shownPart(text)).c_str());
-    boxText(box).keep(text);
-    SendMessageW(boxWindow(box), EM_SETREADONLY, boxText(box).holdsMoreThanShown(), 0);
+    return unicode::toUtf8(std::wstring_view(wideWindowText(boxWindow(box))));
+}
+
+// A box changed since, by the person or by another program, shows another text than it was given.
+bool TLinkStowF1::edited(Box box)
+{
+    return wideWindowText(boxWindow(box)) != m_shownTexts.at(static_cast<size_t>(box));
 }
 
 // The label is as wide as its text, but no wider than its frame leaves room for: the frame's

@@ -2,7 +2,6 @@
 
 #include "app/win32/error_boxes.h"
 #include "app/win32/win32_handles.h"
-#include "window/box_text.h"
 #include "window/design.h"
 #include "window/handler_wiring.h"
 #include "window/window_behaviour.h"
@@ -64,8 +63,9 @@ public:
     design::Scale scale() const { return m_scale; }
 
 private:
-    std::string wholeText(Box box) override;
-    void setWholeText(Box box, const std::string& text) override;
+    void showText(Box box, const std::string& text, bool readOnly) override;
+    std::string shownText(Box box) override;
+    bool edited(Box box) override;
     void showFolder(const std::string& folder) override;
     void showMarks(const NameMarks& marks) override;
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
@@ -87,7 +87,6 @@ private:
     void buildToolTips();
     void sizeToDesign();
     HWND boxWindow(Box box) const { return box == Box::MemoURL ? MemoURL : MemoFilename; }
-    BoxText& boxText(Box box) { return m_boxTexts.at(static_cast<size_t>(box)); }
 
     HINSTANCE m_instance;
     HWND m_hwnd = nullptr;
@@ -99,7 +98,8 @@ private:
     design::Scale m_scale;
     HWND m_focusWhenInactive = nullptr;
     std::array<HWND, design::kControls.size()> m_controls {};
-    std::array<BoxText, 2> m_boxTexts;
+    // What each box was last given to show.
+    std::array<std::wstring, 2> m_shownTexts;
     std::unique_ptr<SaveDialog> m_saveDialog;
     std::unique_ptr<ErrorBoxes> m_errorBoxes;
     std::unique_ptr<WindowBehaviour> m_behaviour;

@@ -1,6 +1,7 @@
 #include "app/qt/application.h"
 #include "app/qt/memo_box.h"
 #include "tests/gui/window_harness.h"
+#include "window/box_text.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -142,14 +143,14 @@ private slots:
             QGuiApplication::clipboard()->setMimeData(offer());
         else
             QGuiApplication::clipboard()->clear();
-        box.setWholeText("<>");
+        shown.window->behaviour().setWholeText(Box::MemoURL, "<>");
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
         QTextCursor cursor = box.textCursor();
         cursor.setPosition(1);
         box.setTextCursor(cursor);
         paste(box, how);
-        QCOMPARE(box.wholeText(), "<" + inserted + ">");
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + inserted + ">");
     }
 
     void aDropInsertsTextWhereItFalls_data()
@@ -167,10 +168,10 @@ private slots:
         SettingsBesideProgram noSettings;
         ShownWindow shown;
         MemoBox& box = *shown.window->MemoURL;
-        box.setWholeText("<>");
+        shown.window->behaviour().setWholeText(Box::MemoURL, "<>");
         const std::unique_ptr<QMimeData> data(offer());
         dropOn(box, placeOf(box, 1), *data);
-        QCOMPARE(box.wholeText(), "<" + inserted + ">");
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + inserted + ">");
     }
 
     // The characters that QTextDocument makes a new line of come out as they went in, beside the
@@ -188,19 +189,19 @@ private slots:
                                    "5";
         QGuiApplication::clipboard()->setMimeData(
             offered(QStringLiteral("text/plain;charset=utf-8"), QByteArray::fromStdString(pasted)));
-        box.setWholeText(given);
+        shown.window->behaviour().setWholeText(Box::MemoFilename, given);
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
         QTextCursor cursor = box.textCursor();
         cursor.setPosition(3); // between b and c
         box.setTextCursor(cursor);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(box.wholeText(),
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoFilename),
                  "a\xE2\x80\xA9"
                  "b" + pasted
                      + "c");
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(box.wholeText(), given);
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoFilename), given);
     }
 
     // A paste that makes the text longer than a box lays out gives the box the whole result, as
@@ -214,18 +215,17 @@ private slots:
         const std::string pasted(BoxText::kShownLimit, 'x');
         QGuiApplication::clipboard()->setMimeData(
             offered(QStringLiteral("text/plain"), QByteArray::fromStdString(pasted + "\xE9")));
-        box.setWholeText("<>");
+        shown.window->behaviour().setWholeText(Box::MemoURL, "<>");
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
         QTextCursor cursor = box.textCursor();
         cursor.setPosition(1);
         box.setTextCursor(cursor);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(box.holdsMoreThanShown());
         QVERIFY(box.isReadOnly());
-        QCOMPARE(box.wholeText(), "<" + pasted + "\xE9>");
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + pasted + "\xE9>");
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(box.wholeText(), "<" + pasted + "\xE9>");
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + pasted + "\xE9>");
     }
 };
 

@@ -43,8 +43,8 @@ private slots:
             = std::make_unique<SettingsBesideProgram>("[OPTIONS]\nDefaultFolder=" + m_folder->path().toUtf8() + "/\n");
         m_shown = std::make_unique<ShownWindow>();
         QVERIFY(m_shown->activated);
-        window().MemoURL->setWholeText("https://a.example/");
-        window().MemoFilename->setWholeText("News");
+        window().behaviour().setWholeText(Box::MemoURL, "https://a.example/");
+        window().behaviour().setWholeText(Box::MemoFilename, "News");
     }
 
     void cleanup()
@@ -59,7 +59,7 @@ private slots:
         const ClosedBox box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
         QVERIFY(!box.shown);
         QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
-        QCOMPARE(window().MemoURL->wholeText(), std::string("https://a.example/"));
+        QCOMPARE(window().behaviour().wholeText(Box::MemoURL), std::string("https://a.example/"));
         QCOMPARE(window().LabelFolder->text(), m_folder->path());
     }
 
@@ -103,8 +103,9 @@ private slots:
         real.show();
         real.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&real));
-        real.MemoURL->setWholeText("https://a.example/");
-        real.MemoFilename->setWholeText(std::string(250, 'n') + "\xC3\xA9" + std::string(50, 'n')); // an e acute
+        real.behaviour().setWholeText(Box::MemoURL, "https://a.example/");
+        real.behaviour().setWholeText(Box::MemoFilename,
+                                      std::string(250, 'n') + "\xC3\xA9" + std::string(50, 'n')); // an e acute
         QTimer::singleShot(200, [&] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                 QMetaObject::invokeMethod(dialog, "accept");
@@ -122,8 +123,8 @@ private slots:
         real.show();
         real.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&real));
-        real.MemoURL->setWholeText("https://a.example/");
-        real.MemoFilename->setWholeText("Typed");
+        real.behaviour().setWholeText(Box::MemoURL, "https://a.example/");
+        real.behaviour().setWholeText(Box::MemoFilename, "Typed");
 
         QString title;
         QString suffix;
@@ -287,8 +288,8 @@ private:
         real.activateWindow();
         if (!QTest::qWaitForWindowActive(&real))
             return {};
-        real.MemoURL->setWholeText("https://a.example/");
-        real.MemoFilename->setWholeText(nameBox);
+        real.behaviour().setWholeText(Box::MemoURL, "https://a.example/");
+        real.behaviour().setWholeText(Box::MemoFilename, nameBox);
         QTimer::singleShot(200, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr)

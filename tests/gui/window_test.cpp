@@ -4,6 +4,7 @@
 #include "app/qt/memo_box.h"
 #include "app/qt/qt_text.h"
 #include "tests/gui/window_harness.h"
+#include "window/box_text.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -81,8 +82,8 @@ private slots:
         ShownWindow shown;
         QVERIFY(shown.activated);
         TLinkStowF1& w = *shown.window;
-        QCOMPARE(w.MemoURL->wholeText(), std::string());
-        QCOMPARE(w.MemoFilename->wholeText(), std::string());
+        QCOMPARE(w.behaviour().wholeText(Box::MemoURL), std::string());
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string());
         QCOMPARE(w.LabelFolder->text(), QString());
         QCOMPARE(w.currentFolder(), std::string());
         QCOMPARE(w.nameLengthLimit(), 40);
@@ -128,8 +129,8 @@ private slots:
         ShownWindow shown;
         TLinkStowF1& w = *shown.window;
         QVERIFY(shown.activated);
-        w.MemoURL->setWholeText("typed url");
-        w.MemoFilename->setWholeText("typed name");
+        w.behaviour().setWholeText(Box::MemoURL, "typed url");
+        w.behaviour().setWholeText(Box::MemoFilename, "typed name");
         SettingsBesideProgram changed("[OPTIONS]\nDefaultFolder=/second\n");
 
         const ClosedBox box = closeMessageBoxDuring([&] { QMessageBox::information(&w, "Other", "Other"); });
@@ -141,8 +142,8 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        QCOMPARE(w.MemoURL->wholeText(), std::string("typed url"));
-        QCOMPARE(w.MemoFilename->wholeText(), std::string("typed name"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoURL), std::string("typed url"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string("typed name"));
         QCOMPARE(w.currentFolder(), std::string("/first"));
     }
 
@@ -180,7 +181,7 @@ private slots:
                 break;
             case design::ControlKind::TextBox:
                 text = qtText(row.text); // emptied by the activation step
-                QCOMPARE(qobject_cast<MemoBox*>(control)->wholeText(), std::string());
+                QCOMPARE(qobject_cast<MemoBox*>(control)->shownText(), std::string());
                 accessible = qtText(design::designOf(*design::frameAround(row.control)).text).trimmed();
                 break;
             case design::ControlKind::Label:
@@ -280,7 +281,8 @@ private slots:
         QTest::keyClicks(typedIn, "first");
         QTest::keyClick(typedIn, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QTest::keyClicks(typedIn, "second");
-        QCOMPARE(typedIn->wholeText(), std::string("first\r\nsecond"));
+        QCOMPARE(typedIn->shownText(), std::string("first\r\nsecond"));
+        QVERIFY(typedIn->edited());
         QCOMPARE(presses.counts(), ButtonPresses::only(QString()));
     }
 
@@ -318,20 +320,20 @@ private slots:
         QGuiApplication::clipboard()->setText("First ftp://a.b/x Second ftp://c.d/y Third");
 
         QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
-        QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://a.b/x"));
-        QCOMPARE(w.MemoFilename->wholeText(), std::string("Second ftpcdy Third"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoURL), std::string("ftp://a.b/x"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string("Second ftpcdy Third"));
         QCOMPARE(clipboardText(), QStringLiteral("Second ftp://c.d/y Third"));
 
         w.behaviour().BeforeClick(); // a changed mark shows only at the next press
-        QCOMPARE(w.MemoFilename->wholeText(), std::string("Second ftpcdy Third"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string("Second ftpcdy Third"));
         QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
-        QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://c.d/y"));
-        QCOMPARE(w.MemoFilename->wholeText(), std::string("Second"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoURL), std::string("ftp://c.d/y"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string("Second"));
         QCOMPARE(clipboardText(), QStringLiteral("Third"));
 
         QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
-        QCOMPARE(w.MemoURL->wholeText(), std::string());
-        QCOMPARE(w.MemoFilename->wholeText(), std::string("Third"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoURL), std::string());
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string("Third"));
         QCOMPARE(clipboardText(), QStringLiteral("Third"));
     }
 
@@ -341,14 +343,14 @@ private slots:
         ShownWindow shown;
         QGuiApplication::clipboard()->setText("Title ftp://a.b/x");
         QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
-        QCOMPARE(shown.window->MemoFilename->wholeText(), std::string("Title"));
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoFilename), std::string("Title"));
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data != nullptr && data->hasText());
         QCOMPARE(data->text(), QString());
 
         QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
-        QCOMPARE(shown.window->MemoURL->wholeText(), std::string());
-        QCOMPARE(shown.window->MemoFilename->wholeText(), std::string());
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), std::string());
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoFilename), std::string());
     }
 
     void findUrlKeepsBytesThatAreNotUtf8_data()
@@ -370,8 +372,8 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(offered);
 
         QTest::mouseClick(w.ButtonParse, Qt::LeftButton);
-        QCOMPARE(w.MemoURL->wholeText(), std::string("ftp://h.example/\xE9t\xE9"));
-        QCOMPARE(w.MemoFilename->wholeText(), std::string("Caf\xE9 cr\xE8me"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoURL), std::string("ftp://h.example/\xE9t\xE9"));
+        QCOMPARE(w.behaviour().wholeText(Box::MemoFilename), std::string("Caf\xE9 cr\xE8me"));
         const QMimeData* left = QGuiApplication::clipboard()->mimeData();
         QVERIFY(left != nullptr && left->hasText());
         QCOMPARE(left->data("text/plain"), QByteArray("r\xE9sum\xE9 \xE2\x82"));
@@ -383,66 +385,75 @@ private slots:
         ShownWindow shown;
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
-        QCOMPARE(shown.window->MemoURL->wholeText(), std::string());
-        QCOMPARE(shown.window->MemoFilename->wholeText(), std::string("There is no text string on the clipboard"));
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), std::string());
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoFilename),
+                 std::string("There is no text string on the clipboard"));
     }
 
-    void boxesKeepTheirBytesSpecialCharactersAndHugeTexts()
+    // The box's part of the window's box rule: what it shows of the bytes, special characters and
+    // line breaks it is given, that it sees every edit, and the read-only state it is given.
+    void boxesShowTheirTextsAndSeeEveryEdit()
     {
         SettingsBesideProgram noSettings;
         ShownWindow shown;
         MemoBox& box = *shown.window->MemoFilename;
+        WindowBehaviour& window = shown.window->behaviour();
         const std::string special = "a\xC2\xA0"
                                     "b\tc \xE2\x80\xA8 d\r\ne";
-        box.setWholeText(special);
-        QCOMPARE(box.wholeText(), special);
+        box.showText(special, false);
+        QCOMPARE(box.shownText(), special);
+        QVERIFY(!box.edited());
 
         const std::string notUtf8 = "Caf\xE9 \xE2\x82";
-        box.setWholeText(notUtf8);
+        window.setWholeText(Box::MemoFilename, notUtf8);
         QCOMPARE(box.toPlainText(), QString::fromUtf8("Caf\uFFFD \uFFFD\uFFFD"));
-        QCOMPARE(box.wholeText(), notUtf8);
+        QVERIFY(!box.edited());
+        QCOMPARE(window.wholeText(Box::MemoFilename), notUtf8);
         box.setFocus();
         box.moveCursor(QTextCursor::End);
         QTest::keyClicks(&box, "x");
-        QCOMPARE(box.wholeText(), std::string("Caf\uFFFD \uFFFD\uFFFDx")); // what the user sees and edited
-        box.setWholeText("ab");
+        QVERIFY(box.edited());
+        QCOMPARE(window.wholeText(Box::MemoFilename),
+                 std::string("Caf\uFFFD \uFFFD\uFFFDx")); // what the user sees and edited
+        box.showText("ab", false);
+        QVERIFY(!box.edited());
         box.moveCursor(QTextCursor::End);
         QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClick(&box, Qt::Key_Return);
         QTest::keyClicks(&box, "cd");
-        QCOMPARE(box.wholeText(), std::string("ab\r\n\r\ncd")); // both kinds of typed line break
+        QCOMPARE(box.shownText(), std::string("ab\r\n\r\ncd")); // both kinds of typed line break
         // An edit elsewhere in the box leaves the characters it shows as a new line as they were.
         for (const std::string newLine : { "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91" }) {
-            box.setWholeText("a" + newLine + "bc");
+            box.showText("a" + newLine + "bc", false);
             box.moveCursor(QTextCursor::End);
             QTest::keyClicks(&box, "x");
-            QCOMPARE(box.wholeText(), "a" + newLine + "bcx");
+            QCOMPARE(box.shownText(), "a" + newLine + "bcx");
             QTest::keyClick(&box, Qt::Key_Left);
             QTest::keyClick(&box, Qt::Key_Left);
             QTest::keyClick(&box, Qt::Key_Return);
-            QCOMPARE(box.wholeText(), "a" + newLine + "b\r\ncx");
+            QCOMPARE(box.shownText(), "a" + newLine + "b\r\ncx");
             box.moveCursor(QTextCursor::Start);
             QTest::keyClick(&box, Qt::Key_Return);
-            QCOMPARE(box.wholeText(), "\r\na" + newLine + "b\r\ncx");
+            QCOMPARE(box.shownText(), "\r\na" + newLine + "b\r\ncx");
         }
 
         std::string huge(50 * 1000 * 1000, 'x');
-        box.setWholeText(huge);
-        QVERIFY(box.holdsMoreThanShown());
+        window.setWholeText(Box::MemoFilename, huge);
         QVERIFY(box.isReadOnly());
         QVERIFY(box.toPlainText().endsWith(QChar(0x2026)));
         QCOMPARE(box.toPlainText().size(), qsizetype(BoxText::kShownLimit + 1));
-        QCOMPARE(box.wholeText().size(), huge.size());
-        box.setWholeText("short");
+        QTest::keyClicks(&box, "typed");
+        QVERIFY2(!box.edited(), "read-only");
+        QCOMPARE(window.wholeText(Box::MemoFilename).size(), huge.size());
+        window.setWholeText(Box::MemoFilename, "short");
         QVERIFY(!box.isReadOnly());
-        QCOMPARE(box.wholeText(), std::string("short"));
     }
 
     void unhandledErrorShowsTheErrorBoxAndTheWindowGoesOn()
     {
         SettingsBesideProgram noSettings;
         ShownWindow shown(std::make_unique<ThrowingClipboard>());
-        shown.window->MemoURL->setWholeText("kept");
+        shown.window->behaviour().setWholeText(Box::MemoURL, "kept");
         const ClosedBox box
             = closeMessageBoxDuring([&] { QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton); });
         QVERIFY(box.shown);
@@ -450,7 +461,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Cannot open clipboard."));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, 1);
-        QCOMPARE(shown.window->MemoURL->wholeText(), std::string("kept"));
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), std::string("kept"));
         QVERIFY(shown.window->isVisible());
     }
 
@@ -466,7 +477,7 @@ private slots:
         QFETCH(bool, useCloseBox);
         SettingsBesideProgram noSettings;
         ShownWindow shown;
-        shown.window->MemoURL->setWholeText("unsaved");
+        shown.window->behaviour().setWholeText(Box::MemoURL, "unsaved");
         QTimer::singleShot(0, shown.window.get(), [&] {
             if (useCloseBox)
                 shown.window->close();

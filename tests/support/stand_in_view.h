@@ -9,17 +9,21 @@
 
 namespace linkstow {
 
-// A view without widgets: it holds the boxes' texts as given, answers the save dialog as the test
-// says, and records everything else that the window shows.
+// A view without widgets: its boxes show the texts they are given, and a test that changes one
+// (urlBox, nameBox) stands for the person editing it. It answers the save dialog as the test says,
+// and records everything else that the window shows.
 class StandInView final : public WindowView
 {
 public:
-    std::string wholeText(Box box) override { return box == Box::MemoURL ? urlBox : nameBox; }
-    void setWholeText(Box box, const std::string& text) override
+    void showText(Box box, const std::string& text, bool readOnly) override
     {
-        (box == Box::MemoURL ? urlBox : nameBox) = text;
+        slot(box) = text;
+        given(box) = text;
+        (box == Box::MemoURL ? urlReadOnly : nameReadOnly) = readOnly;
         shown.push_back((box == Box::MemoURL ? "MemoURL " : "MemoFilename ") + text);
     }
+    std::string shownText(Box box) override { return slot(box); }
+    bool edited(Box box) override { return slot(box) != given(box); }
     void showFolder(const std::string& folder) override
     {
         labelFolder = folder;
@@ -43,6 +47,8 @@ public:
 
     std::string urlBox = "MemoURL";
     std::string nameBox = "MemoFilename";
+    bool urlReadOnly = false;
+    bool nameReadOnly = false;
     std::optional<std::string> labelFolder; // none until shown
     std::optional<NameMarks> marks; // none until shown
     std::vector<std::string> shown; // every box and label change, in order
@@ -52,6 +58,13 @@ public:
     std::vector<std::string> boxes; // "save error", or the platform error box's text
     std::function<void()> whileBoxShows;
     int quitRequests = 0;
+
+private:
+    std::string& slot(Box box) { return box == Box::MemoURL ? urlBox : nameBox; }
+    std::string& given(Box box) { return box == Box::MemoURL ? m_givenUrl : m_givenName; }
+
+    std::string m_givenUrl = urlBox;
+    std::string m_givenName = nameBox;
 };
 
 } // namespace linkstow
