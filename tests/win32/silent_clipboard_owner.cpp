@@ -1,8 +1,10 @@
 // A clipboard owner that offers text it renders only when asked, and then does not answer.
 //   silent_clipboard_owner READY RELEASE [TEXT]
 // Takes the clipboard with CF_UNICODETEXT on offer but not rendered, sets the named
-// event READY, and handles no message until the named event RELEASE is set (or a minute has
-// passed). Then it renders TEXT (default "late") for whoever asked, and ends a second after.
+// event READY and writes "ready", and handles no message until the named event RELEASE is set
+// (or a minute has passed); each event is made when no other program has made it. Then it renders TEXT (default "late")
+// for whoever asked, and ends a second after.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <windows.h>
@@ -42,8 +44,8 @@ int main()
         return 2;
     if (argc > 3)
         g_text = argv[3];
-    const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[1]);
-    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, argv[2]);
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, argv[1]);
+    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, argv[2]);
     WNDCLASSW windowClass {};
     windowClass.lpfnWndProc = ownerProcedure;
     windowClass.lpszClassName = L"SilentClipboardOwner";
@@ -56,6 +58,8 @@ int main()
     SetClipboardData(CF_UNICODETEXT, nullptr);
     CloseClipboard();
     SetEvent(ready);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
     WaitForSingleObject(release, 60000);
     const ULONGLONG end = GetTickCount64() + 1000;
     MSG message {};

@@ -49,6 +49,8 @@ public:
         if (m_release != nullptr)
             SetEvent(m_release);
     }
+    // Released, it answers and ends a second later.
+    bool waitForEnd() const { return m_process != nullptr && WaitForSingleObject(m_process, 10000) == WAIT_OBJECT_0; }
     // Not yet released, and still running: whoever asked it for the text has had no answer.
     bool stillSilent() const
     {

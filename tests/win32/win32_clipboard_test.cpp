@@ -138,7 +138,7 @@ TEST_F(Win32ClipboardTest, AClipboardWithoutTextReadsAsTheEmptyText)
     EXPECT_EQ(unicodeOnOffer(), std::optional<std::wstring>(L""));
 }
 
-// Until the owner answers, the thread that asked holds the clipboard open; then it is free again.
+// Until the owner has answered, the thread that asked may hold the clipboard open.
 bool clipboardOpensWithin(HWND owner, int tries)
 {
     for (int attempt = 0; attempt < tries; ++attempt) {
@@ -174,6 +174,7 @@ TEST_F(Win32ClipboardTest, ALateAnswerNeverLandsInALaterRead)
     Win32Clipboard clipboard(m_owner);
     EXPECT_EQ(clipboard.readText(), "");
     silent.release();
+    ASSERT_TRUE(silent.waitForEnd()) << "the owner answered and ended";
     ASSERT_TRUE(clipboardOpensWithin(m_owner, 100)) << "the waiting read let the clipboard go";
     offer(L"fresh https://fresh.example/");
     EXPECT_EQ(clipboard.readText(), "fresh https://fresh.example/");
