@@ -19,7 +19,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev qt6-translations-l10n qt6-gtk-platformtheme
     xvfb xauth xdotool xclip x11-utils librsvg2-bin
     desktop-file-utils appstream appstream-util dpkg-dev file qt6-wayland weston wl-clipboard
-    lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info
+    lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info strace
 )
 
 for option in "$@"; do

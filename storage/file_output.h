@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace linkstow {
 
@@ -24,6 +26,22 @@ public:
     // (a replaced regular file keeps its permission bits). False when any step fails; the new
     // file is then removed and the old target is left exactly as it was.
     virtual bool close() = 0;
+    // The system's words for why the last create, write or close failed; empty when none did.
+    virtual std::string failureReason() const = 0;
+
+    // What close() runs once the new file is whole and flushed, right before it takes the place of
+    // `path`: the moment to set aside what stands there, as late as it can be. It runs at most once.
+    void setBeforePlacing(std::function<void()> step) { m_beforePlacing = std::move(step); }
+
+protected:
+    void runBeforePlacing()
+    {
+        if (const std::function<void()> step = std::exchange(m_beforePlacing, nullptr))
+            step();
+    }
+
+private:
+    std::function<void()> m_beforePlacing;
 };
 
 // The system's file output; defined in file_output_<platform>.cpp.

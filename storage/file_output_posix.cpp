@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <random>
+#include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -20,6 +25,49 @@ bool holdsControlByte(const std::string& path)
     return std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
 }
 
+constexpr std::string_view kNewFilePrefix = ".linkstow-";
+constexpr std::string_view kNewFileSuffix = ".tmp";
+
+// Whose a new file is: this boot of the machine and this process's pid namespace, empty where the
+// system does not tell. A save removes only the new files of writers that are known to be gone,
+// and a writer on another machine or in another namespace is never known to be gone.
+const std::string& writerPlace()
+{
+    static const std::string place = [] {
+        std::string boot;
+        std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+        boot.erase(std::remove(boot.begin(), boot.end(), '-'), boot.end());
+        struct stat space
+        {};
+        if (boot.size() < 16 || ::stat("/proc/self/ns/pid", &space) != 0)
+            return std::string();
+        return boot.substr(0, 16) + "-" + std::to_string(space.st_ino) + "-";
+    }();
+    return place;
+}
+
+// The writer's process of a new file's name, when it is of this boot and pid namespace.
+std::optional<pid_t> writerOf(std::string_view name)
+{
+    const std::string& place = writerPlace();
+    if (place.empty() || name.substr(0, kNewFilePrefix.size()) != kNewFilePrefix
+        || name.size() <= kNewFilePrefix.size() + kNewFileSuffix.size()
+        || name.substr(name.size() - kNewFileSuffix.size()) != kNewFileSuffix)
+        return std::nullopt;
+    name.remove_prefix(kNewFilePrefix.size());
+    if (name.substr(0, place.size()) != place)
+        return std::nullopt;
+    name.remove_prefix(place.size());
+    const size_t digits = name.find('-');
+    if (digits == 0 || digits == std::string_view::npos || digits > 9
+        || !std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(digits),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, digits))));
+}
+
+bool isGone(pid_t writer) { return writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH; }
+
 std::string randomLetters()
 {
     static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -29,6 +77,12 @@ std::string randomLetters()
     for (char& letter : letters)
         letter = kLetters[pick(device)];
     return letters;
+}
+
+std::string newFileName(const std::string& folder)
+{
+    return folder + std::string(kNewFilePrefix) + writerPlace() + std::to_string(::getpid()) + "-" + randomLetters()
+        + std::string(kNewFileSuffix);
 }
 
 // What open() answers for O_TMPFILE where the file system (or an old kernel) does not offer it.
@@ -73,6 +127,12 @@ PosixFileOutput::~PosixFileOutput() { discard(); }
 
 bool PosixFileOutput::create(const std::string& path)
 {
+    m_error = 0;
+    return reported(createBeside(path));
+}
+
+bool PosixFileOutput::createBeside(const std::string& path)
+{
     discard();
     if (holdsControlByte(path)) {
         errno = EINVAL;
@@ -87,6 +147,18 @@ bool PosixFileOutput::create(const std::string& path)
     }
     m_target = path;
     return true;
+}
+
+bool PosixFileOutput::reported(bool succeeded)
+{
+    if (!succeeded && m_error == 0)
+        m_error = errno;
+    return succeeded;
+}
+
+std::string PosixFileOutput::failureReason() const
+{
+    return m_error == 0 ? std::string() : std::generic_category().message(m_error);
 }
 
 // Only a regular file, a symlink (replaced itself, never followed) or nothing may stand at the
@@ -135,7 +207,7 @@ bool PosixFileOutput::openNewFileBeside(const std::string& path)
 bool PosixFileOutput::openNamedFileIn(const std::string& folder)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = folder + ".linkstow-" + randomLetters() + ".tmp";
+        std::string name = newFileName(folder);
         m_fd = retryingInterrupts(
             [&] { return m_calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
         if (m_fd >= 0) {
@@ -152,7 +224,7 @@ bool PosixFileOutput::openNamedFileIn(const std::string& folder)
 bool PosixFileOutput::nameTheUnnamedFile()
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = m_folder + ".linkstow-" + randomLetters() + ".tmp";
+        std::string name = newFileName(m_folder);
         if (linkAs(name)) {
             m_newFile = std::move(name);
             return true;
@@ -190,34 +262,79 @@ bool PosixFileOutput::flushTheFolder() const
 
 bool PosixFileOutput::write(std::string_view bytes)
 {
-    if (m_fd < 0)
-        return false;
+    if (m_fd < 0) {
+        errno = EBADF;
+        return reported(false);
+    }
     while (!bytes.empty()) {
         const ssize_t written = retryingInterrupts([&] { return m_calls.write(m_fd, bytes.data(), bytes.size()); });
-        if (written <= 0)
-            return false;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return reported(false);
+        }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
 }
 
+// Between the new file's first name and its last the save may be killed: a name of its own that
+// it gets is followed by the rename at once, and only then is the descriptor closed. Where
+// nothing stands at the target's name the new file is linked straight to it.
 bool PosixFileOutput::close()
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        errno = EBADF;
+        return reported(false);
+    }
+    if (retryingInterrupts([&] { return m_calls.fsync(m_fd); }) != 0) {
+        reported(false);
+        discard();
         return false;
-    const bool flushed = retryingInterrupts([&] { return m_calls.fsync(m_fd); }) == 0;
-    const bool named = flushed && (!m_newFile.empty() || nameTheUnnamedFile());
-    const int fd = std::exchange(m_fd, -1);
-    // On Linux the descriptor is released even when close is interrupted, so it is not retried.
-    const bool closed = m_calls.close(fd) == 0 || errno == EINTR;
-    if (!named || !closed
-        || retryingInterrupts([&] { return m_calls.rename(m_newFile.c_str(), m_target.c_str()); }) != 0) {
+    }
+    runBeforePlacing();
+    if (!putInPlace()) {
+        reported(false);
         discard();
         return false;
     }
     m_newFile.clear();
+    const int fd = std::exchange(m_fd, -1);
+    // On Linux the descriptor is released even when close is interrupted, so it is not retried.
+    // The file is in place and flushed; a failing close still reports the save as not done.
+    const bool closed = m_calls.close(fd) == 0 || errno == EINTR;
+    const bool flushed = closed && flushTheFolder();
+    removeStaleNewFiles();
     m_target.clear();
-    return flushTheFolder();
+    return reported(closed && flushed);
+}
+
+bool PosixFileOutput::putInPlace()
+{
+    if (m_newFile.empty()) {
+        if (linkAs(m_target))
+            return true;
+        if (errno != EEXIST || !nameTheUnnamedFile())
+            return false;
+    }
+    return retryingInterrupts([&] { return m_calls.rename(m_newFile.c_str(), m_target.c_str()); }) == 0;
+}
+
+// The new files that saves killed midway left in the folder. A file whose writer may still be at
+// work, or whose writer cannot be told, is never touched.
+void PosixFileOutput::removeStaleNewFiles() const
+{
+    DIR* folder = ::opendir(m_folder.c_str());
+    if (folder == nullptr)
+        return;
+    const int savedErrno = errno;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::optional<pid_t> writer = writerOf(entry->d_name);
+        if (writer && *writer != ::getpid() && isGone(*writer))
+            m_calls.unlink((m_folder + entry->d_name).c_str());
+    }
+    ::closedir(folder);
+    errno = savedErrno;
 }
 
 void PosixFileOutput::discard()

@@ -27,11 +27,14 @@ struct PosixCalls
 
 const PosixCalls& systemPosixCalls();
 
-// Writes a new file in the target's folder and renames it over the target when closed. Where the
-// file system offers unnamed files (O_TMPFILE), the new file gets its name, ".linkstow-" and
-// random letters, only when it is whole and flushed, so that a save killed before then leaves
-// nothing behind; elsewhere it is created under that name. After the rename the folder is flushed
-// too, so that a save reported as done survives a power cut.
+// Writes a new file in the target's folder and puts it in the target's place when closed. Where
+// the file system offers unnamed files (O_TMPFILE), the new file gets a name only when it is whole
+// and flushed: the target's own where nothing stands there yet, so that no other name ever
+// exists; else a name of its own, renamed over the target at once. Elsewhere it is created under
+// a name of its own. That name, ".linkstow-<boot>-<pid namespace>-<pid>-<letters>.tmp", tells
+// whose it is: a save removes those in its folder whose writer is gone, which a save killed
+// midway leaves behind. After the rename the folder is flushed too, so that a save reported as
+// done survives a power cut.
 class PosixFileOutput final : public FileOutput
 {
 public:
@@ -49,6 +52,7 @@ public:
     // As FileOutput's, and the folder is flushed after the rename: when that flush fails the new
     // file stands in place, yet false is reported, since it may not survive a power cut.
     bool close() override;
+    std::string failureReason() const override;
 
 private:
     // What a replaced file hands on to the new one.
@@ -58,6 +62,10 @@ private:
         gid_t group;
     };
 
+    bool createBeside(const std::string& path);
+    bool reported(bool succeeded);
+    bool putInPlace();
+    void removeStaleNewFiles() const;
     bool takesThePlaceOf(const std::string& path, std::optional<Kept>& kept) const;
     bool openNewFileBeside(const std::string& path);
     bool openNamedFileIn(const std::string& folder);
@@ -72,6 +80,7 @@ private:
     std::string m_target;
     std::string m_folder; // of the target, "./" for a bare name
     std::string m_newFile; // empty while the new file has no name
+    int m_error = 0; // of the last failure
 };
 
 } // namespace linkstow

@@ -112,6 +112,35 @@ Win32FileOutput::~Win32FileOutput() { discard(); }
 
 bool Win32FileOutput::create(const std::string& path)
 {
+    m_error = ERROR_SUCCESS;
+    return reported(createBeside(path));
+}
+
+bool Win32FileOutput::reported(bool succeeded)
+{
+    if (!succeeded && m_error == ERROR_SUCCESS)
+        m_error = GetLastError();
+    return succeeded;
+}
+
+// The system's message in its own language, without the line break it ends with.
+std::string Win32FileOutput::failureReason() const
+{
+    if (m_error == ERROR_SUCCESS)
+        return {};
+    wchar_t* message = nullptr;
+    const DWORD length
+        = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, m_error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::wstring text = length > 0 ? std::wstring(message, length) : L"Error " + std::to_wstring(m_error);
+    LocalFree(message);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    return unicode::toUtf8(std::wstring_view(text));
+}
+
+bool Win32FileOutput::createBeside(const std::string& path)
+{
     discard();
     // A forbidden character is refused here, before the disk is touched, so that a colon never
     // makes a stream of another file and the answer does not depend on the file system.
@@ -168,14 +197,16 @@ bool Win32FileOutput::createNewFileIn(const std::wstring& folder)
 
 bool Win32FileOutput::write(std::string_view bytes)
 {
-    if (m_file == INVALID_HANDLE_VALUE || m_writeFailed)
-        return false;
+    if (m_file == INVALID_HANDLE_VALUE || m_writeFailed) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return reported(false);
+    }
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1U << 30));
         DWORD written = 0;
         if (!m_calls.writeFile(m_file, bytes.data(), chunk, &written) || written == 0) {
             m_writeFailed = true;
-            return false;
+            return reported(false);
         }
         bytes.remove_prefix(written);
     }
@@ -184,8 +215,10 @@ bool Win32FileOutput::write(std::string_view bytes)
 
 bool Win32FileOutput::close()
 {
-    if (m_file == INVALID_HANDLE_VALUE)
-        return false;
+    if (m_file == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return reported(false);
+    }
     if (m_writeFailed) {
         discard();
         return false;
@@ -195,9 +228,12 @@ bool Win32FileOutput::close()
     m_file = INVALID_HANDLE_VALUE;
     if (flushed && closed && m_keptAttributes != 0)
         SetFileAttributesW(m_newFile.c_str(), m_keptAttributes);
+    if (flushed && closed)
+        runBeforePlacing();
     if (!flushed || !closed
         || !m_calls.moveFileEx(m_newFile.c_str(), m_target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reported(false);
         const DWORD error = GetLastError();
         discard();
         SetLastError(error);

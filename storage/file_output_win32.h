@@ -42,8 +42,11 @@ public:
     bool create(const std::string& path) override;
     bool write(std::string_view bytes) override;
     bool close() override;
+    std::string failureReason() const override;
 
 private:
+    bool createBeside(const std::string& path);
+    bool reported(bool succeeded);
     bool createNewFileIn(const std::wstring& folder);
     void discard();
 
@@ -53,6 +56,7 @@ private:
     std::wstring m_newFile;
     DWORD m_keptAttributes = 0;
     bool m_writeFailed = false; // a file that missed bytes never takes the target's place
+    DWORD m_error = ERROR_SUCCESS; // of the last failure
 };
 
 } // namespace linkstow

@@ -31,4 +31,8 @@ std::string quickSavePath(const std::string& folder, const std::string& name);
 // with a byte below 32.
 bool isAllowedTypedName(const std::string& name);
 
+// The path as a full path, for messages: a relative one taken from the working folder, as the
+// system takes it. Nothing else is changed; where the working folder cannot be told, the path.
+std::string fullPath(const std::string& path);
+
 } // namespace linkstow

@@ -1,6 +1,8 @@
 #include "storage/folder.h"
 
+#include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace linkstow {
 
@@ -28,5 +30,16 @@ std::string homeFolderOfThisUser()
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
 bool isAllowedTypedName(const std::string&) { return true; }
+
+std::string fullPath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr)
+        return path;
+    folder.resize(folder.find('\0'));
+    return folder == "/" ? folder + path : folder + '/' + path;
+}
 
 } // namespace linkstow

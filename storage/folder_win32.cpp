@@ -1,7 +1,9 @@
 #include "storage/folder.h"
+#include "text/unicode_text.h"
 
 #include <algorithm>
 #include <string_view>
+#include <windows.h>
 
 namespace linkstow {
 
@@ -18,6 +20,20 @@ std::string expandHomeFolder(const std::string& value, const std::string&) { ret
 std::string homeFolderOfThisUser() { return {}; }
 
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '\\' + name + ".url"; }
+
+std::string fullPath(const std::string& path)
+{
+    const std::wstring wide = unicode::toUtf16<wchar_t>(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return unicode::toUtf8(std::wstring_view(full));
+}
 
 bool isAllowedTypedName(const std::string& name)
 {

@@ -2,6 +2,7 @@
 
 #include "storage/folder.h"
 #include "storage/shortcut_file.h"
+#include "storage/shortcut_reader.h"
 
 namespace linkstow {
 
@@ -12,6 +13,12 @@ bool quickSave(const std::string& currentFolder, const std::string& nameBox, con
         return false;
     return writeShortcutFile(tools.file, quickSavePath(currentFolder, nameBox), kQuickSaveHeader, urlBox, tools.clock,
                              tools.locale);
+}
+
+bool replacesAnotherLink(const std::string& path, const std::string& urlBox)
+{
+    const StandingShortcut standing = shortcutStandingAt(path);
+    return standing.exists && (!standing.url || standing.url != urlOfBytes(shortcutText(kQuickSaveHeader, "", urlBox)));
 }
 
 SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, const SaveTools& tools)

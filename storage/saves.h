@@ -22,6 +22,10 @@ struct SaveTools
 bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
                const SaveTools& tools);
 
+// Whether putting Quick Save's shortcut of urlBox at `path` would lose a link: something stands
+// there that is not shown to be a shortcut of the same address, read as linkstow-open reads it.
+bool replacesAnotherLink(const std::string& path, const std::string& urlBox);
+
 // Save In after the dialog confirmed chosenPath: writes it with ";Saved by Link Stow on "; the new
 // current folder is normalizeFolder(folderPart(chosenPath)) whether or not the file was written.
 struct SaveInResult

@@ -140,6 +140,24 @@ std::optional<std::string> brokenMailHeader(std::string_view url)
     return question == std::string_view::npos ? std::nullopt : brokenHeader(url.substr(question + 1));
 }
 
+std::optional<std::string> urlOfBytes(const std::string& bytes)
+{
+    std::istringstream text(bytes);
+    return shortcutUrl(text);
+}
+
+StandingShortcut shortcutStandingAt(const std::string& path)
+{
+    std::optional<std::string> bytes;
+    const FileAtPath read
+        = readRegularFileAt(path, [&](std::istream& in) { bytes = readAtMost(in, kMaxShortcutFileSize); });
+    if (read == FileAtPath::Missing)
+        return { false, std::nullopt };
+    if (read != FileAtPath::Read || !bytes || bytes->size() > kMaxShortcutFileSize)
+        return { true, std::nullopt };
+    return { true, urlOfBytes(*bytes) };
+}
+
 ShortcutAddress readShortcutFile(const std::string& path)
 {
     std::optional<std::string> bytes;
@@ -148,8 +166,7 @@ ShortcutAddress readShortcutFile(const std::string& path)
     if (bytes->size() > kMaxShortcutFileSize)
         return { ShortcutVerdict::TooLarge, {}, {}, {} };
 
-    std::istringstream text(*bytes);
-    const std::optional<std::string> url = shortcutUrl(text);
+    const std::optional<std::string> url = urlOfBytes(*bytes);
     if (!url || url->empty())
         return { ShortcutVerdict::NoAddress, {}, {}, {} };
     std::string scheme = schemeOf(*url);

@@ -62,4 +62,17 @@ struct ShortcutAddress
 // Reads one shortcut file and decides whether its address may be opened.
 ShortcutAddress readShortcutFile(const std::string& path);
 
+// The URL= value of a shortcut's text, by the rules of shortcutUrl.
+std::optional<std::string> urlOfBytes(const std::string& bytes);
+
+// What stands at a path that a save is about to replace: whether anything does, and the address
+// of the shortcut there. No address when it is not a regular file (a link is never followed),
+// cannot be read, is larger than kMaxShortcutFileSize or holds no URL=. The file is opened once.
+struct StandingShortcut
+{
+    bool exists;
+    std::optional<std::string> url;
+};
+StandingShortcut shortcutStandingAt(const std::string& path);
+
 } // namespace linkstow

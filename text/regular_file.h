@@ -13,4 +13,15 @@ namespace linkstow {
 // Defined in regular_file_<platform>.cpp.
 bool readRegularFile(const std::string& path, const std::function<void(std::istream& in)>& read);
 
+enum class FileAtPath
+{
+    Read, // a regular file, whose bytes went to `read`
+    Missing, // nothing stands at the path
+    Refused, // something that is not a regular file, a link, or a file that cannot be opened
+};
+
+// As readRegularFile, for what stands at the path itself: a link there is never followed (it is
+// Refused), and a path where nothing stands is told apart.
+FileAtPath readRegularFileAt(const std::string& path, const std::function<void(std::istream& in)>& read);
+
 } // namespace linkstow

@@ -11,6 +11,7 @@
 #include "storage/saves.h"
 
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -32,9 +33,29 @@ WindowSeams withSystemSeams(WindowSeams seams, const ShellSeams& shell)
         seams.makeFile = makeFileOutput;
     if (!seams.settingsFile)
         seams.settingsFile = settingsFileOfThisProgram;
+    if (!seams.moveToTrash)
+        seams.moveToTrash = shell.moveToTrash;
+    if (!seams.moveToTrash) {
+        seams.moveToTrash = [](const std::string&, std::string& reason) {
+            reason = "this window has no trash";
+            return false;
+        };
+    }
     if (!seams.homeFolder)
         seams.homeFolder = homeFolderOfThisUser;
     return seams;
+}
+
+bool succeeded(bool saved) { return saved; }
+bool succeeded(const SaveInResult& result) { return result.saved; }
+
+// The error box says only what the design says; the reason goes where a desktop session's
+// journal keeps it.
+void reportFailedSave(const std::string& path, const FileOutput& file)
+{
+    const std::string reason = file.failureReason();
+    std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": "
+              << (reason.empty() ? "the name holds a character that no file name may hold" : reason) << std::endl;
 }
 
 } // namespace
@@ -44,6 +65,17 @@ std::string platformErrorText(std::string_view message)
     std::string text(message);
     text += '.';
     return text;
+}
+
+std::string platformErrorTextOfCurrentError()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return platformErrorText(error.what());
+    } catch (...) {
+        return platformErrorText("Unknown error");
+    }
 }
 
 LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now)
@@ -70,10 +102,8 @@ template<typename Handler> void WindowBehaviour::guarded(Handler handler)
 {
     try {
         handler();
-    } catch (const std::exception& error) {
-        m_view.showPlatformError(platformErrorText(error.what()));
     } catch (...) {
-        m_view.showPlatformError(platformErrorText("Unknown error"));
+        m_view.showPlatformError(platformErrorTextOfCurrentError());
     }
 }
 
@@ -151,10 +181,13 @@ void WindowBehaviour::findURL()
 
 // The file output is gone before any box shows: a failed save's new file must not outlive the
 // click while the box waits for the person.
-template<typename Save> auto WindowBehaviour::withNewFile(Save save)
+template<typename Save> auto WindowBehaviour::withNewFile(const std::string& path, Save save)
 {
     const std::unique_ptr<FileOutput> file = m_seams.makeFile();
-    return save(SaveTools { *m_seams.clock, m_localeValues, *file });
+    auto saved = save(SaveTools { *m_seams.clock, m_localeValues, *file });
+    if (!succeeded(saved))
+        reportFailedSave(path, *file);
+    return saved;
 }
 
 void WindowBehaviour::ButtonSaveClick()
@@ -162,14 +195,28 @@ void WindowBehaviour::ButtonSaveClick()
     guarded([this] { saveQuick(); });
 }
 
+// Quick Save replaces without a question, but a link of another address goes to the trash first,
+// once the new file is whole: a save that fails leaves it where it was.
 void WindowBehaviour::saveQuick()
 {
     const std::string name = wholeText(Box::MemoFilename);
     const std::string url = wholeText(Box::MemoURL);
-    const bool saved
-        = withNewFile([&](const SaveTools& tools) { return quickSave(m_currentFolder, name, url, tools); });
+    const std::string path = quickSavePath(m_currentFolder, name);
+    const bool saved = withNewFile(path, [&](const SaveTools& tools) {
+        tools.file.setBeforePlacing([&] { setAsideReplacedLink(path, url); });
+        return quickSave(m_currentFolder, name, url, tools);
+    });
     if (!saved)
         m_view.showSaveError();
+}
+
+void WindowBehaviour::setAsideReplacedLink(const std::string& path, const std::string& url)
+{
+    if (!replacesAnotherLink(path, url))
+        return;
+    std::string reason;
+    if (!m_seams.moveToTrash(path, reason))
+        std::cerr << "LinkStow: " << fullPath(path) << " is replaced, not moved to the trash: " << reason << std::endl;
 }
 
 void WindowBehaviour::ButtonSaveInClick()
@@ -184,7 +231,8 @@ void WindowBehaviour::saveInChosenFolder()
     if (!chosen)
         return;
     const std::string url = wholeText(Box::MemoURL);
-    const SaveInResult result = withNewFile([&](const SaveTools& tools) { return saveIn(*chosen, url, tools); });
+    const SaveInResult result
+        = withNewFile(*chosen, [&](const SaveTools& tools) { return saveIn(*chosen, url, tools); });
     m_currentFolder = result.currentFolder;
     m_view.showFolder(m_currentFolder);
     if (!result.saved)

@@ -17,6 +17,9 @@ inline constexpr int32_t kNameLengthLimitBeforeActivation = 255;
 
 // The platform error box's text for an error that a handler did not handle: its message and ".".
 std::string platformErrorText(std::string_view message);
+// Within a catch block: the platform error box's text for the error being handled, an unknown one
+// included.
+std::string platformErrorTextOfCurrentError();
 
 // The locale values read again after the system announced a change: the patterns, separators and
 // designators as read now, the month and day names as they were read at start.
@@ -70,7 +73,8 @@ private:
     void saveQuick();
     void saveInChosenFolder();
     void checkNameSide(NameSide side);
-    template<typename Save> auto withNewFile(Save save);
+    void setAsideReplacedLink(const std::string& path, const std::string& url);
+    template<typename Save> auto withNewFile(const std::string& path, Save save);
     template<typename Handler> void guarded(Handler handler);
     BoxText& boxText(Box box) { return m_boxTexts.at(static_cast<size_t>(box)); }
 

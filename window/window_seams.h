@@ -12,9 +12,10 @@
 namespace linkstow {
 
 // What the window reaches the world through. An empty seam is filled by the behaviour: the
-// clipboard and the locale values with the shell's own (ShellSeams), the clock, the file output,
-// the settings file's place and the home folder with the system's: the wall clock, the
-// platform's file output, the settings file of this program and the user's home folder.
+// clipboard, the locale values and the trash with the shell's own (ShellSeams), the clock, the
+// file output, the settings file's place and the home folder with the system's: the wall clock,
+// the platform's file output, the settings file of this program and the user's home folder. A
+// window without a trash replaces a link as a save without one does.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -25,16 +26,21 @@ struct WindowSeams
     std::function<std::unique_ptr<FileOutput>()> makeFile;
     // The full path of the settings file that the activation step reads.
     std::function<std::string()> settingsFile;
+    // Moves the file at the path into the desktop's trash, from where the person can restore it.
+    // False, with the system's words for why in `reason`, when the trash cannot take it.
+    std::function<bool(const std::string& path, std::string& reason)> moveToTrash;
     // The user's home folder, which a DefaultFolder of "~" names on Linux.
     std::function<std::string()> homeFolder;
 };
 
-// What only a shell has: its clipboard, made only where the given seams hold none, and its way of
-// reading the system's locale values.
+// What only a shell has: its clipboard, made only where the given seams hold none, its way of
+// reading the system's locale values, and the desktop's trash.
 struct ShellSeams
 {
     std::function<std::unique_ptr<Clipboard>()> makeClipboard;
     std::function<LocaleValues()> localeValues;
+    // The desktop's trash, as WindowSeams::moveToTrash.
+    std::function<bool(const std::string& path, std::string& reason)> moveToTrash;
 };
 
 } // namespace linkstow

@@ -8,6 +8,7 @@
 #include "app/qt/qt_clipboard.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/save_dialog.h"
+#include "app/qt/trash.h"
 #include "window/handler_wiring.h"
 #include "window/placement.h"
 
@@ -37,7 +38,8 @@ QString accessibleNameOf(std::string_view caption) { return qtText(caption).trim
 
 ShellSeams qtSeams()
 {
-    return { [] { return std::make_unique<QtClipboard>(); }, [] { return localeValuesOf(QLocale::system()); } };
+    return { [] { return std::make_unique<QtClipboard>(); }, [] { return localeValuesOf(QLocale::system()); },
+             moveToTrash };
 }
 
 MemoBox* makeBox(QWidget* parent, const ControlDesign& design, QtClipboard& systemText)

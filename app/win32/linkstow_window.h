@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/win32/design_controls.h"
 #include "app/win32/error_boxes.h"
+#include "app/win32/memo_box.h"
 #include "app/win32/win32_handles.h"
 #include "window/design.h"
 #include "window/handler_wiring.h"
@@ -13,11 +15,6 @@
 #include <windows.h>
 
 namespace linkstow {
-
-// Command numbers of the controls and the menu items, in the order of the design's tables; none
-// is IDOK or IDCANCEL, which the dialog keys Enter and Esc send.
-constexpr int commandOf(design::Control control) { return 100 + static_cast<int>(control); }
-constexpr int commandOf(design::MenuItem item) { return 200 + static_cast<int>(item); }
 
 // The program's only window, made with the Windows API from the design's tables. What it does is
 // WindowBehaviour's; the window shows the boxes, the folder and the marks that it is given.
@@ -75,18 +72,13 @@ private:
 
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void showErrorOfMessage() noexcept;
     void onActivate(WPARAM wParam);
     void onCommand(int id);
     void run(Handler handler);
-    void buildFont();
-    void showIcons();
     void onPixelsPerInchChange(int pixelsPerInch, const RECT& suggested);
-    void buildMenu();
-    void buildControls();
-    void buildControl(const design::ControlDesign& design);
-    void buildToolTips();
-    void sizeToDesign();
-    HWND boxWindow(Box box) const { return box == Box::MemoURL ? MemoURL : MemoFilename; }
+    void showIcons();
+    Win32MemoBox& box(Box box) { return m_boxes.at(static_cast<size_t>(box)); }
 
     HINSTANCE m_instance;
     HWND m_hwnd = nullptr;
@@ -94,12 +86,10 @@ private:
     UniqueFont m_font;
     UniqueIcon m_bigIcon;
     UniqueIcon m_smallIcon;
-    int m_pixelsPerInch = design::kDesignPixelsPerInch;
     design::Scale m_scale;
     HWND m_focusWhenInactive = nullptr;
-    std::array<HWND, design::kControls.size()> m_controls {};
-    // What each box was last given to show.
-    std::array<std::wstring, 2> m_shownTexts;
+    DesignControls m_controls {};
+    std::array<Win32MemoBox, 2> m_boxes;
     std::unique_ptr<SaveDialog> m_saveDialog;
     std::unique_ptr<ErrorBoxes> m_errorBoxes;
     std::unique_ptr<WindowBehaviour> m_behaviour;

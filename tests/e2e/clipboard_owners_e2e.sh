@@ -6,8 +6,8 @@
 #   text where none is offered, the window answers again at once, and the next press with an
 #   ordinary owner works; a press whose write-back the owner spoils says so and the next press
 #   still asks the owner.
-# pastes: Ctrl+V and Shift+Insert of the clipboard, a middle-click of the primary selection and
-#   a drop from each owner as a drag source: none ends the program, none holds the window beyond
+# pastes: Ctrl+V and Shift+Insert of the clipboard, a middle-click (and Ctrl+Shift+Insert) of the
+#   primary selection and a drop from each owner as a drag source: none ends the program, none holds the window beyond
 #   the deadline and its margin, and each inserts the text offered or nothing.
 #   usage: clipboard_owners_e2e.sh PATH_TO_LINKSTOW PATH_TO_HOSTILE_OWNER presses|pastes
 set -uo pipefail
@@ -211,6 +211,11 @@ check_paste() {
             started=$(now_ms)
             click_url_box 2
             ;;
+        Ctrl+Shift+Insert)
+            start_owner "$mode" 'ftp://h.example/a' primary
+            started=$(now_ms)
+            xdotool key ctrl+shift+Insert
+            ;;
         drop)
             read -r x y < <(url_box_centre)
             started=$(now_ms)
@@ -263,6 +268,8 @@ check_pastes() {
         # A drag source that is gone drags nothing.
         [ -n "$dropped" ] && check_paste "$mode" drop "$dropped"
     done
+    # As in every Qt text box, these keys paste the primary selection.
+    check_paste plain Ctrl+Shift+Insert text
     echo "longest hold of a paste or drop: $longest_hold ms"
 }
 

@@ -63,6 +63,42 @@ private slots:
         QCOMPARE(window().LabelFolder->text(), m_folder->path());
     }
 
+    // Qt's trash is the freedesktop trash, with the .trashinfo a file manager restores from; here
+    // one in a home of the test's own, on the file system of the saved file.
+    void quickSaveOverAnotherLinkPutsItIntoTheTrash_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<bool>("trashed");
+        QTest::newRow("other address") << QByteArray("[InternetShortcut]\r\nURL=https://first.example/\r\n") << true;
+        QTest::newRow("same address") << QByteArray("[InternetShortcut]\r\nURL=https://a.example/\r\n") << false;
+    }
+    void quickSaveOverAnotherLinkPutsItIntoTheTrash()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(bool, trashed);
+        const QString home = m_folder->filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.local/share")));
+        const QByteArray keptHome = qgetenv("HOME");
+        const QByteArray keptData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+        QFile file(path("News.url"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        const ClosedBox box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
+        qputenv("HOME", keptHome);
+        qputenv("XDG_DATA_HOME", keptData);
+        QVERIFY(!box.shown);
+        QCOMPARE(contents(path("News.url")), kQuickSaveBytes);
+        const QString trash = home + QStringLiteral("/.local/share/Trash");
+        QCOMPARE(contents(trash + QStringLiteral("/files/News.url")), trashed ? old : QByteArray("<missing>"));
+        if (trashed) {
+            const QByteArray info = contents(trash + QStringLiteral("/info/News.url.trashinfo"));
+            QVERIFY2(info.contains("[Trash Info]") && info.contains("Path=") && info.contains("News.url"), info);
+        }
+    }
+
     // The save error box as Qt shows it; the handlers' other failures are the library's tests.
     void aFailedQuickSaveShowsTheDesignedErrorBox()
     {

@@ -35,10 +35,16 @@ public:
         return !(m_failing == Failing::FirstWrite && writes.size() == 1)
             && !(m_failing == Failing::SecondWrite && writes.size() == 2);
     }
+    // The step before placing runs as the system's outputs run it, before the close that fails.
     bool close() override
     {
+        runBeforePlacing();
         calls.push_back("close");
         return m_failing != Failing::Close;
+    }
+    std::string failureReason() const override
+    {
+        return m_failing == Failing::Nothing ? std::string() : "cued failure of " + calls.back();
     }
 
     std::vector<std::string> calls;

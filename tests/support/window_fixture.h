@@ -56,6 +56,7 @@ protected:
             };
             seams.makeFile = m_makeFile;
             seams.settingsFile = [this] { return (m_root / "linkstow.ini").string(); };
+            seams.moveToTrash = m_moveToTrash;
             seams.homeFolder = [this] { return m_home; };
             m_window = std::make_unique<WindowBehaviour>(m_view, std::move(seams));
         }
@@ -100,6 +101,7 @@ protected:
     LocaleValues m_locale;
     int m_localeReads = 0;
     std::function<std::unique_ptr<FileOutput>()> m_makeFile;
+    std::function<bool(const std::string& path, std::string& reason)> m_moveToTrash; // none: the window's own
     std::unique_ptr<WindowBehaviour> m_window;
 };
 

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -324,12 +325,14 @@ TEST_P(FileOutputOnDisk, RefusesMissingFoldersControlBytesAndFilesThatMayNotBeRe
     EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "locked.url" });
 }
 
-// A failure at any step leaves the old file exactly as it was and no new file behind.
+// A failure at any step before the new file is in place leaves the old file exactly as it was and
+// no new file behind. A new name is linked straight to the unnamed file, without a rename.
 TEST_P(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
 {
-    std::vector<std::string> steps { "open", "fchmod", "write", "fsync", "close", "rename" };
-    if (GetParam() == NewFile::Unnamed)
-        steps.push_back("linkat");
+    const bool unnamed = GetParam() == NewFile::Unnamed;
+    std::vector<std::string> steps { "open", "fchmod", "write", "fsync", "rename" };
+    if (unnamed)
+        steps.emplace_back("linkat");
     for (const std::string& step : steps) {
         for (const int error : { EIO, ENOSPC }) {
             SCOPED_TRACE(step + " " + std::to_string(error));
@@ -341,10 +344,13 @@ TEST_P(FileOutputOnDisk, FailureAtEachStepLeavesTheOldFileAndNoStrayFile)
             EXPECT_EQ(permsOf(at("x.url")), fs::perms(0600));
             EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
             fs::remove(at("x.url"));
-            if (step != "fchmod") {
-                EXPECT_FALSE(save(at("new.url"), CuedCalls::calls())) << "without a file at the target";
+            const bool madeForANewName = step != "fchmod" && !(unnamed && step == "rename");
+            EXPECT_EQ(save(at("new.url"), CuedCalls::calls()), !madeForANewName) << "without a file at the target";
+            if (madeForANewName)
                 EXPECT_TRUE(fs::is_empty(m_folder));
-            }
+            else
+                EXPECT_EQ(contents(at("new.url")), kShortcut);
+            fs::remove(at("new.url"));
         }
     }
     CuedCalls::failing.clear();
@@ -390,8 +396,9 @@ TEST_P(FileOutputOnDisk, TheFolderIsFlushedAfterTheRename)
     EXPECT_EQ(steps.back(), "close folder");
 }
 
-// Once renamed, the new file stands in place, but a save that may not survive is not reported as
-// done. A folder that has no flush, or that the user may write into but not read, still saves.
+// Once renamed, the new file stands in place, but a save that may not survive, or whose file did
+// not close, is not reported as done. A folder that has no flush, or that the user may write into but not read, still
+// saves.
 TEST_P(FileOutputOnDisk, AFailedFlushOfTheFolderIsReportedWithTheNewFileInPlace)
 {
     struct Case
@@ -400,8 +407,9 @@ TEST_P(FileOutputOnDisk, AFailedFlushOfTheFolderIsReportedWithTheNewFileInPlace)
         int error;
         bool saved;
     };
-    for (const Case& c : { Case { "fsync folder", EIO, false }, Case { "fsync folder", ENOSPC, false },
-                           Case { "fsync folder", EINVAL, true }, Case { "open folder", EACCES, true } }) {
+    for (const Case& c :
+         { Case { "close", EIO, false }, Case { "fsync folder", EIO, false }, Case { "fsync folder", ENOSPC, false },
+           Case { "fsync folder", EINVAL, true }, Case { "open folder", EACCES, true } }) {
         SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.error));
         put("x.url", "old");
         CuedCalls::failing = c.step;
@@ -509,6 +517,96 @@ TEST_F(OutputFolder, ASaveKilledBeforeItsFileIsWholeLeavesOnlyTheOldFile)
         EXPECT_EQ(contents(at("x.url")), "old shortcut");
         EXPECT_EQ(namesIn(m_folder), std::set<std::string> { "x.url" });
     }
+}
+
+// A child that runs a save of `name` and stops, or dies, as it is about to rename its new file.
+pid_t saveHeldAtTheRename(const fs::path& target, int signal, bool refusingUnnamed)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        CuedCalls::refusingUnnamed = refusingUnnamed;
+        CuedCalls::before = [signal](const std::string& step) {
+            if (step == "rename")
+                raise(signal);
+        };
+        _exit(saveWith(target.string(), CuedCalls::calls()) ? 0 : 1);
+    }
+    return child;
+}
+
+// A save killed between naming its new file and the rename leaves that name; the next save in the
+// folder removes it, but never the new file of a save that is still at work, nor a file it cannot
+// tell is a stray new file of its own kind.
+TEST_P(FileOutputOnDisk, ASaveRemovesTheNewFilesOfKilledSavesOnly)
+{
+    put("killed.url", "old");
+    put("held.url", "old");
+    put(".linkstow-abcdefghijkl.tmp", "not told whose");
+    put(".linkstow-0-0-1-x.tmp", "another machine's");
+    const bool refusingUnnamed = GetParam() == NewFile::Named;
+    const pid_t killed = saveHeldAtTheRename(at("killed.url"), SIGKILL, refusingUnnamed);
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const pid_t held = saveHeldAtTheRename(at("held.url"), SIGSTOP, refusingUnnamed);
+    ASSERT_EQ(waitpid(held, &status, WUNTRACED), held);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_EQ(namesIn(m_folder).size(), 6U) << "each held save left its new file";
+
+    EXPECT_TRUE(save(at("x.url")));
+    EXPECT_EQ(namesIn(m_folder).size(), 6U) << "the killed save's new file is gone, the held one's is not";
+    EXPECT_EQ(contents(at("killed.url")), "old");
+    kill(held, SIGCONT);
+    ASSERT_EQ(waitpid(held, &status, 0), held);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(at("held.url")), kShortcut);
+    EXPECT_EQ(namesIn(m_folder),
+              (std::set<std::string> { ".linkstow-0-0-1-x.tmp", ".linkstow-abcdefghijkl.tmp", "held.url", "killed.url",
+                                       "x.url" }));
+}
+
+TEST_P(FileOutputOnDisk, TheReasonOfAFailureIsTheSystemsErrorText)
+{
+    PosixFileOutput file(calls());
+    EXPECT_EQ(file.failureReason(), "");
+    EXPECT_FALSE(file.create(at("missing/x.url")));
+    EXPECT_EQ(file.failureReason(), std::generic_category().message(ENOENT));
+    fs::create_directory(at("dir.url"));
+    EXPECT_FALSE(file.create(at("dir.url")));
+    EXPECT_EQ(file.failureReason(), std::generic_category().message(EISDIR));
+    EXPECT_TRUE(file.create(at("x.url")));
+    EXPECT_EQ(file.failureReason(), "") << "a new file forgets the last one's failure";
+
+    PosixFileOutput failing(CuedCalls::calls());
+    CuedCalls::failing = "fsync";
+    CuedCalls::error = ENOSPC;
+    ASSERT_TRUE(failing.create(at("y.url")));
+    ASSERT_TRUE(failing.write("x"));
+    EXPECT_FALSE(failing.close());
+    EXPECT_EQ(failing.failureReason(), std::generic_category().message(ENOSPC));
+}
+
+// The step before placing runs once the new file is whole, while the old one still stands.
+TEST_P(FileOutputOnDisk, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWhole)
+{
+    put("x.url", "old");
+    PosixFileOutput file(calls());
+    std::string seen;
+    file.setBeforePlacing([&] { seen = contents(at("x.url")); });
+    ASSERT_TRUE(file.create(at("x.url")));
+    ASSERT_TRUE(file.write("new"));
+    EXPECT_EQ(seen, "");
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(seen, "old");
+    EXPECT_EQ(contents(at("x.url")), "new");
+
+    PosixFileOutput failing(CuedCalls::calls());
+    CuedCalls::failing = "fsync";
+    bool ran = false;
+    failing.setBeforePlacing([&] { ran = true; });
+    ASSERT_TRUE(failing.create(at("x.url")));
+    EXPECT_FALSE(failing.close());
+    EXPECT_FALSE(ran) << "a file that did not reach the disk puts nothing aside";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/support/recording_file_output.h"
 #include "tests/support/window_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,12 @@ public:
     }
     bool create(const std::string& path) override { return m_file.create(path); }
     bool write(std::string_view bytes) override { return m_file.write(bytes); }
-    bool close() override { return m_file.close(); }
+    bool close() override
+    {
+        runBeforePlacing();
+        return m_file.close();
+    }
+    std::string failureReason() const override { return m_file.failureReason(); }
 
 private:
     RecordingFileOutput m_file;
@@ -374,6 +380,20 @@ TEST(PlatformErrorText, IsTheMessageAndAFullStop)
 {
     EXPECT_EQ(platformErrorText("Something broke"), "Something broke.");
     EXPECT_EQ(platformErrorText(""), ".");
+}
+
+TEST(PlatformErrorText, OfTheErrorBeingHandledNamesAnUnknownOneToo)
+{
+    const auto textOf = [](const std::function<void()>& fail) {
+        try {
+            fail();
+        } catch (...) {
+            return platformErrorTextOfCurrentError();
+        }
+        return std::string("nothing thrown");
+    };
+    EXPECT_EQ(textOf([] { throw std::runtime_error("Cannot create the font"); }), "Cannot create the font.");
+    EXPECT_EQ(textOf([] { throw 5; }), "Unknown error.");
 }
 
 } // namespace

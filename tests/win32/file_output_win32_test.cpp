@@ -172,6 +172,58 @@ TEST_F(Win32FileOutputTest, AFailedStepRemovesTheNewFileAndKeepsTheTarget)
     }
 }
 
+// The reason goes to standard error beside the error box: the system's own words, one line.
+TEST_F(Win32FileOutputTest, TheReasonOfAFailureIsTheSystemsMessage)
+{
+    Win32FileOutput output;
+    EXPECT_EQ(output.failureReason(), "");
+    EXPECT_FALSE(output.create(pathOf("missing\\a.url")));
+    const std::string missing = output.failureReason();
+    EXPECT_FALSE(output.create(pathOf("a*b.url")));
+    const std::string refused = output.failureReason();
+    const Win32Calls& system = systemWin32Calls();
+    const Win32Calls refusedMove { system.writeFile, system.flushFileBuffers, failingMove };
+    Win32FileOutput moving(refusedMove);
+    ASSERT_TRUE(moving.create(pathOf("a.url")));
+    ASSERT_TRUE(moving.write("new"));
+    EXPECT_FALSE(moving.close());
+    const std::string denied = moving.failureReason();
+    for (const std::string& reason : { missing, refused, denied }) {
+        SCOPED_TRACE(reason);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos);
+        EXPECT_NE(reason.back(), ' ');
+    }
+    EXPECT_NE(missing, refused);
+    EXPECT_NE(refused, denied);
+    EXPECT_TRUE(output.create(pathOf("b.url")));
+    EXPECT_EQ(output.failureReason(), "") << "a new file forgets the last one's failure";
+}
+
+// The step before placing runs once the new file is whole, while the old one still stands.
+TEST_F(Win32FileOutputTest, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWhole)
+{
+    putFile(m_folder / "a.url", "old");
+    Win32FileOutput output;
+    std::string seen = "not run";
+    output.setBeforePlacing([&] { seen = contentOf(m_folder / "a.url"); });
+    ASSERT_TRUE(output.create(pathOf("a.url")));
+    ASSERT_TRUE(output.write("new"));
+    ASSERT_TRUE(output.close());
+    EXPECT_EQ(seen, "old");
+    EXPECT_EQ(contentOf(m_folder / "a.url"), "new");
+
+    const Win32Calls& system = systemWin32Calls();
+    const Win32Calls failedFlush { system.writeFile, failingFlush, system.moveFileEx };
+    Win32FileOutput failing(failedFlush);
+    bool ran = false;
+    failing.setBeforePlacing([&] { ran = true; });
+    ASSERT_TRUE(failing.create(pathOf("a.url")));
+    ASSERT_TRUE(failing.write("x"));
+    EXPECT_FALSE(failing.close());
+    EXPECT_FALSE(ran) << "a file that did not reach the disk puts nothing aside";
+}
+
 TEST_F(Win32FileOutputTest, AShortWriteGoesOnUntilEveryByteIsWritten)
 {
     const Win32Calls& system = systemWin32Calls();
