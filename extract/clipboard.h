@@ -1,8 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace linkstow {
+
+// A press reads the clipboard for at most this long, however its owner answers (or does not):
+// a read that runs out reads as the empty text.
+inline constexpr std::chrono::milliseconds kPressReadDeadline { 5000 };
 
 // The three clipboard operations that Find URL needs. Implementations open the system clipboard
 // only for the moment of one call.

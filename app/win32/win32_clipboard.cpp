@@ -4,8 +4,12 @@
 #include "text/unicode_text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace linkstow {
 
@@ -99,16 +103,10 @@ std::string readCodePageText(HANDLE data, UINT codePage)
     return unicode::toUtf8(std::wstring_view(units));
 }
 
-} // namespace
-
-bool Win32Clipboard::hasText()
+// The text on offer, read with the clipboard opened by the calling thread.
+std::string readOpenedText(HWND owner)
 {
-    return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0 || IsClipboardFormatAvailable(CF_TEXT) != 0;
-}
-
-std::string Win32Clipboard::readText()
-{
-    const OpenClipboardSession session(m_owner);
+    const OpenClipboardSession session(owner);
     if (!session.isOpen())
         return {};
     if (const HANDLE unicodeText = GetClipboardData(CF_UNICODETEXT))
@@ -116,6 +114,116 @@ std::string Win32Clipboard::readText()
     if (const HANDLE ansiText = GetClipboardData(CF_TEXT))
         return readCodePageText(ansiText, codePageOfClipboardLocale());
     return {};
+}
+
+// Waits for the event until the tick count reaches the end. The window goes on painting and
+// answering what is sent or posted to it; the person's keys and clicks wait in the queue, so that
+// nothing they do starts while the press is still reading. A quit request that comes meanwhile
+// is made again.
+bool waitHandlingMessages(HANDLE event, ULONGLONG end)
+{
+    constexpr UINT kNoInput = PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+    std::optional<int> quit;
+    bool ended = WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+    for (ULONGLONG now = GetTickCount64(); !ended && now < end; now = GetTickCount64()) {
+        MSG message {};
+        while (!quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | kNoInput)) {
+            if (message.message == WM_QUIT) {
+                quit = static_cast<int>(message.wParam);
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const ULONGLONG left = end - std::min(end, GetTickCount64());
+        ended = MsgWaitForMultipleObjects(1, &event, FALSE, static_cast<DWORD>(left),
+                                          QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER)
+            == WAIT_OBJECT_0;
+    }
+    if (quit)
+        PostQuitMessage(*quit);
+    return ended || WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+}
+
+bool textOnOffer()
+{
+    return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0 || IsClipboardFormatAvailable(CF_TEXT) != 0;
+}
+
+} // namespace
+
+// One press's read, made by a thread of its own: first whether text is on offer (which the system
+// may also ask the owner), then the text. The thread writes each answer before it sets the event
+// that tells it; whoever waits reads it only after.
+struct Win32Clipboard::Read
+{
+    Read()
+        : said(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+        , done(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+        , end(GetTickCount64() + static_cast<ULONGLONG>(kPressReadDeadline.count()))
+    {}
+    ~Read()
+    {
+        for (HANDLE event : { said, done }) {
+            if (event != nullptr)
+                CloseHandle(event);
+        }
+    }
+    Read(const Read&) = delete;
+    Read& operator=(const Read&) = delete;
+
+    HANDLE said;
+    HANDLE done;
+    ULONGLONG end;
+    bool offered = false;
+    std::string text;
+};
+
+Win32Clipboard::Win32Clipboard(HWND owner)
+    : m_owner(owner)
+{}
+
+// A thread still waiting for an owner keeps its read alive by itself.
+Win32Clipboard::~Win32Clipboard() = default;
+
+// Each read has a thread of its own: one still waiting for an earlier press's owner keeps its own
+// answer, and holds at most the clipboard open, which makes this read's opening fail at once.
+std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead()
+{
+    auto read = std::make_shared<Read>();
+    if (read->said == nullptr || read->done == nullptr)
+        return nullptr;
+    try {
+        std::thread([read] {
+            read->offered = textOnOffer();
+            SetEvent(read->said);
+            if (read->offered)
+                read->text = readOpenedText(nullptr);
+            SetEvent(read->done);
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return read;
+}
+
+bool Win32Clipboard::hasText()
+{
+    m_current = startRead();
+    if (!m_current)
+        return false;
+    // An owner that has not said by the deadline offers text that never comes.
+    return !waitHandlingMessages(m_current->said, m_current->end) || m_current->offered;
+}
+
+std::string Win32Clipboard::readText()
+{
+    const std::shared_ptr<Read> read = m_current ? std::move(m_current) : startRead();
+    m_current.reset();
+    // A text that comes after the deadline stays with the thread and belongs to no press.
+    if (!read || !waitHandlingMessages(read->done, read->end))
+        return {};
+    return std::move(read->text);
 }
 
 void Win32Clipboard::writeText(const std::string& text)

@@ -6,9 +6,10 @@
 # Checks the remainder on the X clipboard byte for byte, the names on disk (cut on UTF-8
 # boundaries), the files' bytes with the URL= line in ASCII, and the window's size at the
 # screen's DPI.
-#   usage: unicode_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT [CODE_PAGE [DPI]]
+#   usage: unicode_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT [CODE_PAGE [DPI [SILENT_OWNER_EXE]]]
 # CODE_PAGE 932 runs Wine with LC_ALL=ja_JP.UTF-8 under a wineserver of its own, which it ends
-# again; DPI (96, 144, 192) is the screen's for the run.
+# again; DPI (96, 144, 192) is the screen's for the run. SILENT_OWNER_EXE, a clipboard owner that
+# offers text and does not answer, adds the check that it holds a press no longer than its deadline.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,11 +19,13 @@ source "$here/../wine/wine_desktop.sh"
 wine_env "$(readlink -f "$2")"
 code_page=${3:-1252}
 dpi=${4:-96}
+silent_owner=${5:+$(readlink -f "$5")}
 [ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
 
 work=$(mktemp -d -t linkstowunicodeXXXXXX)
 failures=0
 app_pid=
+owner_pid=
 desktop_key='HKCU\Control Panel\Desktop'
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -38,6 +41,7 @@ restart_wineserver() {
 
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null
     wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
     if [ "$code_page" != 1252 ]; then
         export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -294,6 +298,84 @@ check_long_save_in() {
     stop_program
 }
 
+# Typed into the Save In dialog, a name the program cannot save under exactly as shown gets the
+# error box while the dialog stays up: a quote (the dialog would read a list of names) beside a
+# shortcut of the other name, each forbidden character, a device, a path too long. Nothing is
+# saved, the other shortcut is untouched, and the program lives on.
+check_save_in_refusals() {
+    local folder="$work/refusals" typed what dialog box
+    mkdir -p "$folder"
+    printf 'kept' >"$folder/2024.url"
+    start_with_settings "$(settings_file "$folder")" || return 1
+    name_box 'Report'
+    for typed in 'new"2024' 'a<b' 'a>b' 'a:b' 'a/b' 'a|b' 'a?b' 'a*b' 'NUL' "$(printf 'n%.0s' $(seq 300))"; do
+        what="Save In of '${typed:0:12}' (${#typed} characters)"
+        click_save_in
+        dialog=$(await_window 'Link Stow - Save In New Folder')
+        [ -n "$dialog" ] || { fail "$what: no dialog"; break; }
+        xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+        xdotool key End shift+Home
+        xdotool type --delay 2 -- "$typed"
+        xdotool key Return
+        box=$(await_window 'Error' 10)
+        if [ -z "$box" ]; then
+            fail "$what showed no error box"
+        else
+            pass "$what shows the error box"
+            xdotool windowactivate --sync "$box" 2>/dev/null || true
+            xdotool key Return
+            for _ in $(seq 50); do
+                xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
+                sleep 0.1
+            done
+        fi
+        if xdotool search --onlyvisible --name '^Link Stow - Save In New Folder$' >/dev/null 2>&1; then
+            pass "$what: the dialog stays up"
+        else
+            fail "$what: the dialog closed"
+        fi
+        xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+        xdotool key Escape
+        for _ in $(seq 50); do
+            xdotool search --onlyvisible --name '^Link Stow - Save In New Folder$' >/dev/null 2>&1 || break
+            sleep 0.1
+        done
+    done
+    if [ "$(cat "$folder/2024.url")" = kept ] && [ "$(ls -A "$folder")" = 2024.url ]; then
+        pass "no shortcut was made or replaced"
+    else
+        fail "the folder holds: $(ls -A "$folder")"
+    fi
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    stop_program
+}
+
+# An owner that offers text and never hands it out: the press ends at its deadline with empty
+# boxes, and the window answers Exit long before the owner would.
+check_silent_owner() {
+    local started
+    start_with_settings "$(settings_file "$work/out")" || return 1
+    wine "$silent_owner" "ready$$" "release$$" 'late https://late.example/' </dev/null >"$work/owner.log" 2>&1 &
+    owner_pid=$!
+    for _ in $(seq 200); do
+        grep -q ready "$work/owner.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q ready "$work/owner.log" || { fail "the silent owner did not take the clipboard"; stop_program; return 1; }
+    started=$SECONDS
+    click_find_url
+    click_exit
+    if wait_for_program_end; then
+        pass "a silent owner held Find URL and Exit for $((SECONDS - started)) s"
+    else
+        fail "the window did not answer within $((SECONDS - started)) s of a silent owner"
+        kill "$app_pid" 2>/dev/null
+        app_pid=
+    fi
+    kill "$owner_pid" 2>/dev/null
+    owner_pid=
+}
+
 mkdir -p "$work/out"
 echo "code page $code_page, $dpi dpi"
 if start_with_settings "$(settings_file "$work/out")"; then
@@ -305,6 +387,8 @@ if start_with_settings "$(settings_file "$work/out")"; then
 fi
 check_settings_encodings
 check_long_save_in
+check_save_in_refusals
+[ -n "$silent_owner" ] && check_silent_owner
 
 echo "the clipboard had to be offered again $clipboard_stalls time(s)"
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }

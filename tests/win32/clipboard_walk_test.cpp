@@ -1,8 +1,12 @@
+#include "tests/win32/silent_clipboard_owner.h"
 #include "tests/win32/window_harness.h"
 
+#include <atomic>
+#include <commctrl.h>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace linkstow {
 namespace {
@@ -142,6 +146,65 @@ TEST(Win32ClipboardWalk, TheNameIsCutToTheLimitOfTheSettings)
     offer(w.handle(), "A long title ftp://a.b/x");
     harness.press(w.ButtonParse);
     EXPECT_EQ(windowText(w.MemoFilename), "A lon");
+}
+
+// What another thread sees of the window while a press waits for a silent owner.
+struct SeenWhileWaiting
+{
+    bool answered = false;
+    bool painted = false;
+    bool ownerSilentThroughout = false;
+};
+
+std::atomic<int> g_paints { 0 };
+
+LRESULT CALLBACK countPaints(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_PAINT)
+        ++g_paints;
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+SeenWhileWaiting watchWhilePressing(WindowHarness& harness, const SilentClipboardOwner& silent)
+{
+    SeenWhileWaiting seen;
+    const HWND window = harness.window->handle();
+    const HWND box = harness.window->MemoURL;
+    SetWindowSubclass(box, countPaints, 1, 0);
+    std::thread watcher([&] {
+        Sleep(1000);
+        DWORD_PTR result = 0;
+        seen.answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 2000, &result) != 0;
+        const int before = g_paints;
+        InvalidateRect(box, nullptr, TRUE);
+        for (int round = 0; round < 40 && !seen.painted; ++round) {
+            Sleep(50);
+            seen.painted = g_paints > before;
+        }
+    });
+    harness.press(harness.window->ButtonParse);
+    seen.ownerSilentThroughout = silent.stillSilent();
+    watcher.join();
+    RemoveWindowSubclass(box, countPaints, 1);
+    return seen;
+}
+
+// An owner that offers text and never hands it out holds a press no longer than its deadline;
+// meanwhile the window paints and answers, and the press ends with empty boxes, as on Linux.
+TEST(Win32ClipboardWalk, ASilentOwnerHoldsAPressOnlyUntilTheDeadlineAndTheWindowPaintsMeanwhile)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    harness.type(w.MemoURL, "ftp://old.example/");
+    harness.type(w.MemoFilename, "Old");
+    const SilentClipboardOwner silent(L"late https://late.example/");
+    ASSERT_TRUE(silent.started());
+    const SeenWhileWaiting seen = watchWhilePressing(harness, silent);
+    EXPECT_TRUE(seen.ownerSilentThroughout) << "the press waited for the owner";
+    EXPECT_TRUE(seen.answered);
+    EXPECT_TRUE(seen.painted) << "the window painted while the press waited";
+    EXPECT_EQ(windowText(w.MemoURL), "");
+    EXPECT_EQ(windowText(w.MemoFilename), "");
 }
 
 } // namespace

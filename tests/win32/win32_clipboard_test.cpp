@@ -1,4 +1,5 @@
 #include "app/win32/win32_clipboard.h"
+#include "tests/win32/silent_clipboard_owner.h"
 #include "text/unicode_text.h"
 
 #include <cstring>
@@ -135,6 +136,48 @@ TEST_F(Win32ClipboardTest, AClipboardWithoutTextReadsAsTheEmptyText)
     EXPECT_EQ(clipboard.readText(), "");
     clipboard.writeText("");
     EXPECT_EQ(unicodeOnOffer(), std::optional<std::wstring>(L""));
+}
+
+// Until the owner has answered, the thread that asked may hold the clipboard open.
+bool clipboardOpensWithin(HWND owner, int tries)
+{
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (OpenClipboard(owner)) {
+            CloseClipboard();
+            return true;
+        }
+        Sleep(100);
+    }
+    return false;
+}
+
+// The read ends at the press's deadline with the empty text, long before the owner answers; a
+// read while the owner is still silent is empty too.
+TEST_F(Win32ClipboardTest, AnOwnerThatDoesNotAnswerGivesTheEmptyTextAtTheDeadline)
+{
+    const SilentClipboardOwner silent(L"late https://late.example/");
+    ASSERT_TRUE(silent.started());
+    Win32Clipboard clipboard(m_owner);
+    EXPECT_TRUE(clipboard.hasText());
+    EXPECT_EQ(clipboard.readText(), "");
+    EXPECT_TRUE(silent.stillSilent()) << "the read waited for the owner's answer";
+    EXPECT_EQ(clipboard.readText(), "");
+    EXPECT_TRUE(silent.stillSilent());
+}
+
+// What the owner hands out after the deadline belongs to no read: the next one reads what the
+// clipboard holds then.
+TEST_F(Win32ClipboardTest, ALateAnswerNeverLandsInALaterRead)
+{
+    const SilentClipboardOwner silent(L"late https://late.example/");
+    ASSERT_TRUE(silent.started());
+    Win32Clipboard clipboard(m_owner);
+    EXPECT_EQ(clipboard.readText(), "");
+    silent.release();
+    ASSERT_TRUE(silent.waitForEnd()) << "the owner answered and ended";
+    ASSERT_TRUE(clipboardOpensWithin(m_owner, 100)) << "the waiting read let the clipboard go";
+    offer(L"fresh https://fresh.example/");
+    EXPECT_EQ(clipboard.readText(), "fresh https://fresh.example/");
 }
 
 } // namespace
