@@ -6,6 +6,8 @@
 set -uo pipefail
 save_once=$1
 command -v strace >/dev/null || { echo "strace is missing (scripts/install-deps.sh)" >&2; exit 1; }
+# The leak check of a sanitized build cannot run under strace, which traces the program with ptrace.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d "${TMPDIR:-/tmp}/linkstow-killed-saves.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 old=$'[InternetShortcut]\r\nURL=https://old.example/\r\n'
