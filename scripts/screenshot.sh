@@ -17,10 +17,12 @@ start_virtual_display "$work" 1600x1000x24
 pids+=("$virtual_display_pid")
 export LC_ALL=C LANG=C QT_SCALE_FACTOR=$scale
 
-mkdir -p "$work/bin" "$work/Links"
+# The window as a first start shows it: the settings file that comes with the program names the
+# home folder.
+mkdir -p "$work/bin"
 cp "$build/app/qt/linkstow" "$work/bin/"
-printf '[OPTIONS]\nDefaultFolder=/home/me/Links\n' >"$work/bin/linkstow.ini"
-"$work/bin/linkstow" >/dev/null 2>&1 &
+cp "$(dirname "$0")/../data/linkstow.ini" "$work/bin/"
+HOME=/home/me "$work/bin/linkstow" >/dev/null 2>&1 &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LinkStow $' | head -n 1)
 printf '%s' 'Read the <b>annual report</b> of the committee at https://example.org/reports/2026.html and the minutes.' |
