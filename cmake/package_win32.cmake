@@ -1,6 +1,7 @@
-# The ZIP for Windows users: cpack -G ZIP in the build folder. The program, a short read-me and a
-# sample settings file, all in one folder that runs where it is unpacked.
-install(TARGETS linkstow RUNTIME DESTINATION .)
+# The ZIP for Windows users: cpack -G ZIP in the build folder. The program, its console program
+# linkstow-find, a short read-me and a sample settings file, all in one folder that runs where it is
+# unpacked.
+install(TARGETS linkstow linkstow-find RUNTIME DESTINATION .)
 install(FILES docs/windows-readme.txt DESTINATION . RENAME readme.txt)
 install(FILES data/windows/linkstow.ini DESTINATION .)
 
