@@ -95,7 +95,8 @@ std::optional<int> readOptions(const CommandLine& commandLine, FindOptions& opti
     if (const std::optional<std::string> length = commandLine.value("--name-length")) {
         options.nameLength = wholeNumber(*length);
         if (!options.nameLength)
-            return wrongUse("--name-length takes a whole number, not \"" + *length + "\"");
+            return wrongUse("--name-length takes a whole number from -2147483648 to 2147483647, not \"" + *length
+                            + "\"");
     }
     options.saveFolder = commandLine.value("--save");
     if (options.saveFolder && options.saveFolder->empty())

@@ -47,8 +47,8 @@ usage_hint="(see linkstow-find --help)"
 check "unknown option" 2 "" "linkstow-find: unknown option --colour $usage_hint" -- --colour
 check "side without value" 2 "" "linkstow-find: a value is missing after --side $usage_hint" -- --side
 check "wrong side" 2 "" "linkstow-find: --side takes before, after or automatic, not \"left\" $usage_hint" -- --side left
-check "length not a number" 2 "" "linkstow-find: --name-length takes a whole number, not \"12a\" $usage_hint" -- --name-length 12a
-check "length too large" 2 "" "linkstow-find: --name-length takes a whole number, not \"2147483648\" $usage_hint" -- --name-length=2147483648
+check "length not a number" 2 "" "linkstow-find: --name-length takes a whole number from -2147483648 to 2147483647, not \"12a\" $usage_hint" -- --name-length 12a
+check "length too large" 2 "" "linkstow-find: --name-length takes a whole number from -2147483648 to 2147483647, not \"2147483648\" $usage_hint" -- --name-length=2147483648
 check "value for a flag" 2 "" "linkstow-find: no value is taken by --json $usage_hint" -- --json=yes
 check "dry run alone" 2 "" "linkstow-find: --dry-run goes with --save DIR $usage_hint" -- --dry-run
 check "json and save" 2 "" "linkstow-find: --json lists the addresses, --save saves them: give one of them $usage_hint" -- --json --save "$work"
