@@ -173,24 +173,21 @@ std::string X11ClipboardReader::readText()
     const Read read = std::exchange(m_read, Read::None);
     if (read != Read::Offered)
         return {};
-    for (const uint32_t target : m_offered) {
-        switch (convert(target)) {
-        case Answer::Stored:
-            return textOf(readProperty(true));
-        case Answer::Refused:
-            break;
-        case Answer::Silent:
-            return {};
-        }
-    }
-    return {};
+    return firstTextAmong(m_offered);
 }
 
 std::string X11ClipboardReader::readDropText()
 {
     startRead(Selection::Drop);
     m_read = Read::None;
-    for (const uint32_t target : { m_utf8String, m_utf8Plain, uint32_t { XCB_ATOM_STRING } }) {
+    return firstTextAmong({ m_utf8String, m_utf8Plain, uint32_t { XCB_ATOM_STRING } });
+}
+
+// The text of the first form, best first, that the owner stores; an owner that falls silent ends
+// the read.
+std::string X11ClipboardReader::firstTextAmong(const std::vector<uint32_t>& targets)
+{
+    for (const uint32_t target : targets) {
         switch (convert(target)) {
         case Answer::Stored:
             return textOf(readProperty(true));

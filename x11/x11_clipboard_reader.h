@@ -84,6 +84,7 @@ private:
     std::string textOf(Property property) const;
     Read askForTargets();
     Answer convert(uint32_t target);
+    std::string firstTextAmong(const std::vector<uint32_t>& targets);
     std::vector<uint32_t> textTargetsIn(const std::string& targets) const;
     bool isText(const xcb_get_property_reply_t& reply) const;
     Property readProperty(bool textOnly);
