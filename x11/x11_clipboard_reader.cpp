@@ -139,8 +139,7 @@ X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, uint32_t ro
     m_property = atoms[1];
     m_incr = atoms[2];
     m_targets = atoms[3];
-    m_utf8String = atoms[4];
-    m_utf8Plain = atoms[5];
+    m_textForms = { atoms[4], atoms[5], XCB_ATOM_STRING };
     m_dropSelection = atoms[6];
 }
 
@@ -180,7 +179,7 @@ std::string X11ClipboardReader::readDropText()
 {
     startRead(Selection::Drop);
     m_read = Read::None;
-    return firstTextAmong({ m_utf8String, m_utf8Plain, uint32_t { XCB_ATOM_STRING } });
+    return firstTextAmong(m_textForms);
 }
 
 // The text of the first form, best first, that the owner stores; an owner that falls silent ends
@@ -245,18 +244,17 @@ X11ClipboardReader::Read X11ClipboardReader::askForTargets()
 // Atoms are compared by number: naming each of a long list would cost a round trip apiece.
 std::vector<uint32_t> X11ClipboardReader::textTargetsIn(const std::string& targets) const
 {
-    const std::array<uint32_t, 3> preferred { m_utf8String, m_utf8Plain, XCB_ATOM_STRING };
-    std::array<bool, 3> offered {};
+    std::vector<bool> offered(m_textForms.size());
     for (size_t at = 0; at + sizeof(uint32_t) <= targets.size(); at += sizeof(uint32_t)) {
         uint32_t atom = 0;
         std::memcpy(&atom, targets.data() + at, sizeof atom);
-        for (size_t i = 0; i < preferred.size(); ++i)
-            offered[i] = offered[i] || atom == preferred[i];
+        for (size_t i = 0; i < m_textForms.size(); ++i)
+            offered[i] = offered[i] || atom == m_textForms[i];
     }
     std::vector<uint32_t> inOrder;
-    for (size_t i = 0; i < preferred.size(); ++i) {
+    for (size_t i = 0; i < m_textForms.size(); ++i) {
         if (offered[i])
-            inOrder.push_back(preferred[i]);
+            inOrder.push_back(m_textForms[i]);
     }
     return inOrder;
 }
@@ -279,8 +277,7 @@ X11ClipboardReader::Answer X11ClipboardReader::convert(uint32_t target)
 
 bool X11ClipboardReader::isText(const xcb_get_property_reply_t& reply) const
 {
-    return reply.format == 8
-        && (reply.type == m_utf8String || reply.type == m_utf8Plain || reply.type == XCB_ATOM_STRING);
+    return reply.format == 8 && std::find(m_textForms.begin(), m_textForms.end(), reply.type) != m_textForms.end();
 }
 
 X11ClipboardReader::Property X11ClipboardReader::readProperty(bool textOnly)

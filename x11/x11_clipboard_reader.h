@@ -104,8 +104,8 @@ private:
     uint32_t m_property = 0;
     uint32_t m_incr = 0;
     uint32_t m_targets = 0;
-    uint32_t m_utf8String = 0;
-    uint32_t m_utf8Plain = 0;
+    // The forms that are text, best first: UTF8_STRING, text/plain;charset=utf-8 and STRING.
+    std::vector<uint32_t> m_textForms;
 };
 
 // True when the window was made by the client of that connection: the server gives each client a

@@ -38,14 +38,6 @@ std::string lineBreakBefore(const QTextBlock& line)
 
 constexpr int kEdgeWidth = 1;
 
-// A drop or paste is text only in one of the text forms; Qt would count a list of files too.
-bool offersText(const QMimeData& data)
-{
-    const QStringList formats = data.formats();
-    return formats.contains(QStringLiteral("text/plain"))
-        || formats.contains(QStringLiteral("text/plain;charset=utf-8"));
-}
-
 // As in every Qt text box, Ctrl+Shift+Insert pastes the primary selection.
 QClipboard::Mode pasteModeOf(const QKeyEvent& event)
 {
@@ -89,17 +81,7 @@ void MemoBox::paintEdge()
     painter.fillRect(QRectF(w - kEdgeWidth, 0, kEdgeWidth, h), edge);
 }
 
-std::string MemoBox::shownText() const
-{
-    // The block texts, unlike toPlainText(), keep non-breaking spaces and line separators as they are.
-    std::string text;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            text += lineBreakBefore(block);
-        text += block.text().toStdString();
-    }
-    return text;
-}
+std::string MemoBox::shownText() const { return shownText(0, document()->characterCount() - 1); }
 
 bool MemoBox::edited() const { return document()->isModified(); }
 
@@ -190,7 +172,7 @@ void MemoBox::dropEvent(QDropEvent* event)
 // source; the menu's question is answered without asking the owner.
 bool MemoBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return m_buildingMenu || (source != nullptr && !isReadOnly() && offersText(*source));
+    return m_buildingMenu || (source != nullptr && !isReadOnly() && offersText(source->formats()));
 }
 
 // Any data Qt hands the box comes through here, a drop's or a paste's that the box did not start
@@ -219,6 +201,8 @@ void MemoBox::pasteFrom(QClipboard::Mode mode)
 // of the characters QTextDocument turns into a new line remembers it, as in showText.
 void MemoBox::insertText(const std::string& text)
 {
+    if (text.empty()) // as Qt's own insertion: nothing to insert keeps the selection
+        return;
     QTextCursor cursor = textCursor();
     const int end = document()->characterCount() - 1;
     std::string whole = shownText(0, cursor.selectionStart()) + text + shownText(cursor.selectionEnd(), end);
@@ -242,7 +226,9 @@ void MemoBox::insertText(const std::string& text)
     setTextCursor(cursor);
 }
 
-// The box's text between two positions of its document, its lines joined as in shownText().
+// The box's text between two positions of its document. The block texts, unlike toPlainText(), keep
+// non-breaking spaces and line separators as they are; a line after the first starts with the
+// break it was given.
 std::string MemoBox::shownText(int from, int to) const
 {
     std::string text;

@@ -33,11 +33,17 @@ std::string upToFirstNul(std::string text)
     return text;
 }
 
+} // namespace
+
+bool offersText(const QStringList& formats) { return formats.contains(kUtf8Text) || formats.contains(kPlainText); }
+
+namespace {
+
 // Qt hands out "text/plain" as it decoded it, so the form with the charset named comes first.
 std::optional<std::string> bytesOf(const QMimeData& data)
 {
     const QStringList formats = data.formats();
-    if (!formats.contains(kUtf8Text) && !formats.contains(kPlainText))
+    if (!offersText(formats))
         return std::nullopt;
     const QByteArray bytes = data.data(formats.contains(kUtf8Text) ? kUtf8Text : kPlainText);
     if (static_cast<size_t>(bytes.size()) > X11ClipboardReader::kTextLimit)
@@ -113,7 +119,8 @@ bool QtClipboard::hasText()
 
 std::string QtClipboard::readText()
 {
-    const Source source = m_pressSource.value_or(sourceOf(QClipboard::Clipboard));
+    // Asked only without the answer of hasText: each question is a round trip to the server.
+    const Source source = m_pressSource ? *m_pressSource : sourceOf(QClipboard::Clipboard);
     m_pressSource.reset();
     switch (source) {
     case Source::Nothing:

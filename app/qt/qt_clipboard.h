@@ -3,6 +3,7 @@
 #include "extract/clipboard.h"
 
 #include <QClipboard>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@ class QMimeData;
 namespace linkstow {
 
 class X11ClipboardReader;
+
+// Whether data in these formats is text to a box: only in one of the text forms, where Qt would
+// count a list of files too.
+bool offersText(const QStringList& formats);
 
 // The system clipboard, and the other places a box takes text from: the primary selection that a
 // middle-click pastes and the data of a drop. Its text is the bytes offered in a UTF-8 form, taken

@@ -153,6 +153,42 @@ private slots:
         QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + inserted + ">");
     }
 
+    // Nothing to insert leaves the selection as it was, and the box unedited.
+    void aPasteOfNoTextKeepsTheSelection_data()
+    {
+        QTest::addColumn<Paste>("how");
+        QTest::addColumn<Offer>("offer");
+        const std::pair<const char*, Paste> ways[]
+            = { { "Ctrl+V", Paste::CtrlV }, { "Shift+Insert", Paste::ShiftInsert }, { "menu", Paste::ContextMenu } };
+        for (const auto& [way, how] : ways) {
+            QTest::addRow("%s, an empty text", way)
+                << how << Offer([] { return offered(QStringLiteral("text/plain"), QByteArray()); });
+            QTest::addRow("%s, only a picture", way)
+                << how << Offer([] { return offered(QStringLiteral("image/png"), "\x89PNG"); });
+        }
+    }
+
+    void aPasteOfNoTextKeepsTheSelection()
+    {
+        QFETCH(Paste, how);
+        QFETCH(Offer, offer);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        MemoBox& box = *shown.window->MemoURL;
+        QGuiApplication::clipboard()->setMimeData(offer());
+        shown.window->behaviour().setWholeText(Box::MemoURL, "<x>");
+        box.setFocus();
+        QTRY_VERIFY(box.hasFocus());
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(1);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        box.setTextCursor(cursor);
+        paste(box, how);
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), std::string("<x>"));
+        QCOMPARE(box.textCursor().selectedText(), QStringLiteral("x"));
+        QVERIFY(!box.edited());
+    }
+
     void aDropInsertsTextWhereItFalls_data()
     {
         QTest::addColumn<Offer>("offer");
