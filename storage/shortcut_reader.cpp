@@ -39,41 +39,43 @@ bool carriesMessage(std::string_view name)
     return std::find(kMessageFields.begin(), kMessageFields.end(), decoded) != kMessageFields.end();
 }
 
-// The first name in a query whose field carries no message. Some mail programs split at ; too.
-std::optional<std::string> foreignField(std::string_view query)
-{
-    for (;;) {
-        const size_t end = query.find_first_of("&;");
-        const std::string_view field = query.substr(0, end);
-        const std::string_view name = field.substr(0, field.find('='));
-        if (!field.empty() && !carriesMessage(name))
-            return std::string(name);
-        if (end == std::string_view::npos)
-            return std::nullopt;
-        query.remove_prefix(end + 1);
-    }
-}
-
-bool holdsLineBreak(std::string_view text)
-{
-    return percentDecodedLower(text).find_first_of("\r\n") != std::string::npos;
-}
-
-// The first header field of a query whose value breaks its line; body is the one that may.
-std::optional<std::string> brokenHeader(std::string_view query)
+// The name of the first field of a query that the test picks, given the field's name and its
+// value (none without "="). Some mail programs split at ; too.
+template<typename Test> std::optional<std::string> firstFieldWhere(std::string_view query, Test picks)
 {
     for (;;) {
         const size_t end = query.find_first_of("&;");
         const std::string_view field = query.substr(0, end);
         const size_t equals = field.find('=');
         const std::string_view name = field.substr(0, equals);
-        if (equals != std::string_view::npos && percentDecodedLower(name) != "body"
-            && holdsLineBreak(field.substr(equals + 1)))
+        const std::optional<std::string_view> value
+            = equals == std::string_view::npos ? std::nullopt : std::optional(field.substr(equals + 1));
+        if (!field.empty() && picks(name, value))
             return std::string(name);
         if (end == std::string_view::npos)
             return std::nullopt;
         query.remove_prefix(end + 1);
     }
+}
+
+// The same for a mail address, in its query and in the one a mail program finds when it decodes
+// the recipients before it looks for the query.
+template<typename Test> std::optional<std::string> firstMailFieldWhere(std::string_view url, Test picks)
+{
+    const size_t question = url.find('?');
+    if (question != std::string_view::npos) {
+        if (std::optional<std::string> field = firstFieldWhere(url.substr(question + 1), picks))
+            return field;
+    }
+    const std::string recipients = percentDecodedLower(url.substr(0, question));
+    const size_t hidden = recipients.find('?');
+    return hidden == std::string::npos ? std::nullopt
+                                       : firstFieldWhere(std::string_view(recipients).substr(hidden + 1), picks);
+}
+
+bool holdsLineBreak(std::string_view text)
+{
+    return percentDecodedLower(text).find_first_of("\r\n") != std::string::npos;
 }
 
 // Reads at most one byte more than the limit, so that a larger file is seen without reading it all.
@@ -118,26 +120,20 @@ std::optional<std::string> foreignMailField(std::string_view url)
 {
     if (schemeOf(url) != "mailto")
         return std::nullopt;
-    const size_t question = url.find('?');
-    if (question != std::string_view::npos) {
-        if (std::optional<std::string> field = foreignField(url.substr(question + 1)))
-            return field;
-    }
-    // A mail program that decodes the recipients before it looks for the query finds one there.
-    const std::string recipients = percentDecodedLower(url.substr(0, question));
-    const size_t hidden = recipients.find('?');
-    return hidden == std::string::npos ? std::nullopt : foreignField(std::string_view(recipients).substr(hidden + 1));
+    return firstMailFieldWhere(url, [](std::string_view name, auto) { return !carriesMessage(name); });
 }
 
 std::optional<std::string> brokenMailHeader(std::string_view url)
 {
     if (schemeOf(url) != "mailto")
         return std::nullopt;
-    const size_t question = url.find('?');
     // The recipients before the query are the message's To: header.
-    if (holdsLineBreak(url.substr(0, question)))
+    if (holdsLineBreak(url.substr(0, url.find('?'))))
         return std::string("to");
-    return question == std::string_view::npos ? std::nullopt : brokenHeader(url.substr(question + 1));
+    // body is the one field that may break its line.
+    return firstMailFieldWhere(url, [](std::string_view name, std::optional<std::string_view> value) {
+        return value && percentDecodedLower(name) != "body" && holdsLineBreak(*value);
+    });
 }
 
 std::optional<std::string> urlOfBytes(const std::string& bytes)

@@ -129,16 +129,17 @@ TEST_P(MailHeaders, OnlyTheBodyMayBreakItsLines) { EXPECT_EQ(brokenMailHeader(Ge
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, MailHeaders,
-    testing::Values(MailCase { "SubjectWithCrLf", "mailto:a@example.org?subject=%0D%0ABcc:%20evil@x", "subject" },
-                    MailCase { "LoneLfInTo", "mailto:?to=a@example.org%0ABcc:evil@x", "to" },
-                    MailCase { "LoneCrInCc", "mailto:a@example.org?cc=b@example.org%0d", "cc" },
-                    MailCase { "Bcc", "mailto:a@example.org?body=ok&bcc=x%0A", "bcc" },
-                    MailCase { "InReplyToInAnyCase", "mailto:a@example.org?In-Reply-To=%3Cid%3E%0D%0AX:1",
-                               "In-Reply-To" },
-                    MailCase { "NameAsWritten", "mailto:a@example.org?%73ubject=a%0Ab", "%73ubject" },
-                    MailCase { "AfterASemicolon", "mailto:a@example.org?body=x;subject=%0A", "subject" },
-                    MailCase { "RecipientsBeforeTheQuery", "mailto:a@example.org%0D%0ABcc:evil@x?subject=hi", "to" },
-                    MailCase { "RawLineBreakInTheValue", "mailto:a@example.org?subject=a\nb", "subject" }));
+    testing::Values(
+        MailCase { "SubjectWithCrLf", "mailto:a@example.org?subject=%0D%0ABcc:%20evil@x", "subject" },
+        MailCase { "LoneLfInTo", "mailto:?to=a@example.org%0ABcc:evil@x", "to" },
+        MailCase { "LoneCrInCc", "mailto:a@example.org?cc=b@example.org%0d", "cc" },
+        MailCase { "Bcc", "mailto:a@example.org?body=ok&bcc=x%0A", "bcc" },
+        MailCase { "InReplyToInAnyCase", "mailto:a@example.org?In-Reply-To=%3Cid%3E%0D%0AX:1", "In-Reply-To" },
+        MailCase { "NameAsWritten", "mailto:a@example.org?%73ubject=a%0Ab", "%73ubject" },
+        MailCase { "AfterASemicolon", "mailto:a@example.org?body=x;subject=%0A", "subject" },
+        MailCase { "RecipientsBeforeTheQuery", "mailto:a@example.org%0D%0ABcc:evil@x?subject=hi", "to" },
+        MailCase { "RawLineBreakInTheValue", "mailto:a@example.org?subject=a\nb", "subject" },
+        MailCase { "QueryHiddenInTheRecipients", "mailto:a@example.org%3Fsubject=x%250ABcc:evil@x", "subject" }));
 
 INSTANTIATE_TEST_SUITE_P(
     HandedOn, MailHeaders,
