@@ -19,7 +19,7 @@ constexpr size_t kLongestPathUnits = MAX_PATH - 1;
 constexpr UINT_PTR kGuardSubclassId = 1;
 constexpr std::wstring_view kForbiddenInTypedName = L"<>\"/|?*";
 
-void placeOnScreen(HWND dialog)
+void placeAtDesignedPlace(HWND dialog)
 {
     RECT bounds {};
     if (!GetWindowRect(dialog, &bounds))
@@ -158,10 +158,10 @@ UINT_PTR CALLBACK saveInHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
     if (code == CDN_FILEOK)
         return refusedWhileUp(hook, *reinterpret_cast<const OFNOTIFYW*>(lParam)) ? 1 : 0;
     if (code == CDN_INITDONE) {
-        placeOnScreen(GetParent(hook));
+        placeAtDesignedPlace(GetParent(hook));
         guard(GetParent(hook), classicShownName());
     } else if (message == WM_INITDIALOG && (GetWindowLongPtrW(hook, GWL_STYLE) & WS_CHILD) == 0) {
-        placeOnScreen(hook);
+        placeAtDesignedPlace(hook);
         guard(hook, classicShownName());
     }
     return 0;
@@ -256,7 +256,7 @@ public:
         const HWND window = windowOf(dialog);
         if (window != nullptr && !m_guarded) {
             m_guarded = true;
-            placeOnScreen(window);
+            placeAtDesignedPlace(window);
             guard(window, *this);
         }
         return S_OK;

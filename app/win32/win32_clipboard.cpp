@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace linkstow {
 
@@ -103,10 +104,11 @@ std::string readCodePageText(HANDLE data, UINT codePage)
     return unicode::toUtf8(std::wstring_view(units));
 }
 
-// The text on offer, read with the clipboard opened by the calling thread.
-std::string readOpenedText(HWND owner)
+// The text on offer. The read runs on a thread of its own, which has no window to open the
+// clipboard with.
+std::string readOpenedText()
 {
-    const OpenClipboardSession session(owner);
+    const OpenClipboardSession session(nullptr);
     if (!session.isOpen())
         return {};
     if (const HANDLE unicodeText = GetClipboardData(CF_UNICODETEXT))
@@ -198,7 +200,7 @@ std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead()
             read->offered = textOnOffer();
             SetEvent(read->said);
             if (read->offered)
-                read->text = readOpenedText(nullptr);
+                read->text = readOpenedText();
             SetEvent(read->done);
         }).detach();
     } catch (const std::system_error&) {
@@ -207,19 +209,23 @@ std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead()
     return read;
 }
 
+// The read is held here too: a message handled while waiting may start another press, which
+// takes m_current over.
 bool Win32Clipboard::hasText()
 {
-    m_current = startRead();
-    if (!m_current)
+    const std::shared_ptr<Read> read = startRead();
+    m_current = read;
+    if (!read)
         return false;
     // An owner that has not said by the deadline offers text that never comes.
-    return !waitHandlingMessages(m_current->said, m_current->end) || m_current->offered;
+    return !waitHandlingMessages(read->said, read->end) || read->offered;
 }
 
 std::string Win32Clipboard::readText()
 {
-    const std::shared_ptr<Read> read = m_current ? std::move(m_current) : startRead();
-    m_current.reset();
+    std::shared_ptr<Read> read = std::exchange(m_current, nullptr);
+    if (!read)
+        read = startRead();
     // A text that comes after the deadline stays with the thread and belongs to no press.
     if (!read || !waitHandlingMessages(read->done, read->end))
         return {};
