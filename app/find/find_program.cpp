@@ -4,6 +4,7 @@
 #include "app/find/link_lines.h"
 #include "cli/command_line.h"
 #include "extract/link_walk.h"
+#include "extract/name_derivation.h"
 #include "settings/settings_place.h"
 #include "settings/settings_reader.h"
 #include "settings/start_settings.h"
@@ -12,10 +13,14 @@
 #include "storage/file_output.h"
 #include "storage/folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace linkstow {
 
@@ -86,10 +91,13 @@ std::optional<int32_t> wholeNumber(const std::string& text)
 std::optional<int> readOptions(const CommandLine& commandLine, FindOptions& options)
 {
     if (const std::optional<std::string> side = commandLine.value("--side")) {
-        if (*side != "before" && *side != "after" && *side != "automatic")
+        constexpr std::pair<std::string_view, NameSide> kSides[]
+            = { { "before", NameSide::Before }, { "after", NameSide::After }, { "automatic", NameSide::Automatic } };
+        const auto* named = std::find_if(std::begin(kSides), std::end(kSides),
+                                         [&](const auto& entry) { return entry.first == *side; });
+        if (named == std::end(kSides))
             return wrongUse("--side takes before, after or automatic, not \"" + *side + "\"");
-        options.marks.before = *side == "before";
-        options.marks.automatic = *side == "automatic";
+        options.marks = withSide(options.marks, named->second);
     }
     options.marks.skipHtml = !commandLine.has("--keep-html");
     if (const std::optional<std::string> length = commandLine.value("--name-length")) {
@@ -174,24 +182,26 @@ int32_t nameLengthLimit(const FindOptions& options)
     return readStartSettings(SettingsReader(settingsFileOfThisProgram())).nameLengthLimit;
 }
 
-// Lines go out a large piece at a time.
+// Lines go out a large piece at a time; a piece that could not be written fails every later
+// answer, down to the last flush.
 class Lines
 {
 public:
     bool add(const std::string& line)
     {
         m_pending += line;
-        return m_pending.size() < (size_t { 1 } << 20) || flush();
+        return m_pending.size() < (size_t { 1 } << 20) ? !m_failed : flush();
     }
     bool flush()
     {
-        const bool written = writeOut(m_pending) && flushOut();
+        m_failed = m_failed || !(writeOut(m_pending) && flushOut());
         m_pending.clear();
-        return written;
+        return !m_failed;
     }
 
 private:
     std::string m_pending;
+    bool m_failed = false;
 };
 
 int listLinks(LinkWalk& walk, bool json)
