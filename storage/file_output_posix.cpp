@@ -8,15 +8,27 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace linkstow {
 
 namespace {
+
+// A folder is looked through for the new files of killed saves at the first save into it that a
+// process makes: a batch of many saves into one folder would read it whole at each.
+bool firstSaveIntoInThisProcess(const std::string& folder)
+{
+    static std::mutex guard;
+    static std::unordered_set<std::string> looked;
+    const std::lock_guard<std::mutex> lock(guard);
+    return looked.insert(folder).second;
+}
 
 constexpr int kNameAttempts = 16;
 
@@ -304,7 +316,8 @@ bool PosixFileOutput::close()
     // The file is in place and flushed; a failing close still reports the save as not done.
     const bool closed = m_calls.close(fd) == 0 || errno == EINTR;
     const bool flushed = closed && flushTheFolder();
-    removeStaleNewFiles();
+    if (firstSaveIntoInThisProcess(m_folder))
+        removeStaleNewFiles();
     m_target.clear();
     return reported(closed && flushed);
 }
