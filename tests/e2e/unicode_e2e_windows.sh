@@ -365,7 +365,8 @@ check_silent_owner() {
     started=$SECONDS
     click_find_url
     click_exit
-    if wait_for_program_end; then
+    # The press's deadline is 5 s; the clicks and the end of the program add at most a few.
+    if wait_for_program_end && [ $((SECONDS - started)) -le 8 ]; then
         pass "a silent owner held Find URL and Exit for $((SECONDS - started)) s"
     else
         fail "the window did not answer within $((SECONDS - started)) s of a silent owner"
