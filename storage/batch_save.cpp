@@ -94,7 +94,7 @@ BatchSave::Result BatchSave::write(const std::string& path, const std::string& u
     if (!m_dryRun) {
         const std::unique_ptr<FileOutput> file = m_tools.makeFile();
         if (!writeShortcutFile(*file, path, kQuickSaveHeader, url, m_tools.clock, m_tools.locale))
-            return { Outcome::Failed, path, m_tools.lastError() };
+            return { Outcome::Failed, path, failureReasonOf(*file) };
     }
     m_savedNow.emplace(path, url);
     return { Outcome::Written, path, {} };

@@ -43,8 +43,6 @@ public:
         Clock& clock;
         const LocaleValues& locale;
         std::function<std::unique_ptr<FileOutput>()> makeFile;
-        // The system's words for the last failure of a file call.
-        std::function<std::string()> lastError;
     };
 
     // A dry run writes nothing and tells what a real one would do.

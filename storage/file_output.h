@@ -44,6 +44,14 @@ private:
     std::function<void()> m_beforePlacing;
 };
 
+// Why the last create, write or close failed, in words for a person: the system's, or, where the
+// output refused the name itself, that.
+inline std::string failureReasonOf(const FileOutput& file)
+{
+    const std::string reason = file.failureReason();
+    return reason.empty() ? "the name holds a character that no file name may hold" : reason;
+}
+
 // The system's file output; defined in file_output_<platform>.cpp.
 std::unique_ptr<FileOutput> makeFileOutput();
 

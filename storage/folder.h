@@ -39,9 +39,6 @@ bool isNameWithinFolder(const std::string& name);
 // where the system cannot tell, so that a write there fails with the system's reason.
 bool somethingStandsAt(const std::string& path);
 
-// The system's words for the last failure of a file call on this thread.
-std::string lastFileError();
-
 // The path as a full path, for messages: a relative one taken from the working folder, as the
 // system takes it. Nothing else is changed; where the working folder cannot be told, the path.
 std::string fullPath(const std::string& path);

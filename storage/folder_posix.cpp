@@ -1,10 +1,8 @@
 #include "storage/folder.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace linkstow {
@@ -41,11 +39,6 @@ bool somethingStandsAt(const std::string& path)
     struct stat status
     {};
     return ::lstat(path.c_str(), &status) == 0;
-}
-
-std::string lastFileError()
-{
-    return errno == 0 ? "the file could not be written" : std::error_code(errno, std::generic_category()).message();
 }
 
 std::string fullPath(const std::string& path)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <system_error>
 #include <windows.h>
 
 namespace linkstow {
@@ -48,13 +47,6 @@ bool isNameWithinFolder(const std::string& name) { return name.find_first_of("\\
 bool somethingStandsAt(const std::string& path)
 {
     return GetFileAttributesW(unicode::toUtf16<wchar_t>(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string lastFileError()
-{
-    const DWORD error = GetLastError();
-    return error == ERROR_SUCCESS ? "the file could not be written"
-                                  : std::error_code(static_cast<int>(error), std::system_category()).message();
 }
 
 } // namespace linkstow

@@ -53,9 +53,7 @@ bool succeeded(const SaveInResult& result) { return result.saved; }
 // journal keeps it.
 void reportFailedSave(const std::string& path, const FileOutput& file)
 {
-    const std::string reason = file.failureReason();
-    std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": "
-              << (reason.empty() ? "the name holds a character that no file name may hold" : reason) << std::endl;
+    std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": " << failureReasonOf(file) << std::endl;
 }
 
 } // namespace

@@ -229,7 +229,7 @@ int saveLinks(LinkWalk& walk, const FindOptions& options)
 {
     SystemClock clock;
     const LocaleValues locale = headerLocaleValues();
-    BatchSave batch(*options.saveFolder, { clock, locale, makeFileOutput, lastFileError }, options.dryRun);
+    BatchSave batch(*options.saveFolder, { clock, locale, makeFileOutput }, options.dryRun);
     size_t written = 0;
     size_t alreadyThere = 0;
     std::vector<std::string> failures;

@@ -66,10 +66,8 @@ protected:
 
     BatchSave batch(bool dryRun = false, const PosixCalls& calls = systemPosixCalls())
     {
-        return BatchSave(
-            folder(),
-            { m_clock, m_locale, [&calls] { return std::make_unique<PosixFileOutput>(calls); }, lastFileError },
-            dryRun);
+        return BatchSave(folder(), { m_clock, m_locale, [&calls] { return std::make_unique<PosixFileOutput>(calls); } },
+                         dryRun);
     }
     std::string folder() const { return (m_root / "links").string(); }
     std::string at(const std::string& name) const { return folder() + "/" + name; }
@@ -215,8 +213,7 @@ TEST_F(BatchSaveTest, EachFailureOfTheSystemIsNamed)
 {
     {
         BatchSave missing(folder() + "/missing",
-                          { m_clock, m_locale, [] { return std::make_unique<PosixFileOutput>(); }, lastFileError },
-                          false);
+                          { m_clock, m_locale, [] { return std::make_unique<PosixFileOutput>(); } }, false);
         const BatchSave::Result result = missing.save("http://x/1", "a");
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(result.reason, "No such file or directory");
