@@ -18,25 +18,22 @@ constexpr size_t kNone = std::string_view::npos;
 // A press searches its text's first 2 GiB only: its positions are 32-bit.
 constexpr size_t kSearchedBytes = std::numeric_limits<int32_t>::max();
 
-constexpr std::array<bool, 256> makeTable(std::string_view bytes)
+constexpr std::array<bool, 256> makeTable(std::string_view bytes, std::string_view except = {})
 {
     std::array<bool, 256> table {};
     for (const char c : bytes)
-        table[static_cast<unsigned char>(c)] = true;
+        table[static_cast<unsigned char>(c)] = except.find(c) == std::string_view::npos;
     return table;
 }
 
-constexpr std::array<bool, 256> kFiltered = makeTable("\"-./:<>?\\|");
-constexpr std::array<bool, 256> kFilteredBesideBrackets = makeTable("\"-./:?\\|");
+constexpr std::array<bool, 256> kFiltered = makeTable(kNameFilter);
+constexpr std::array<bool, 256> kFilteredBesideBrackets = makeTable(kNameFilter, "<>");
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool isKept(char c) { return !isBlank(c) && !kFiltered[static_cast<unsigned char>(c)]; }
 bool isKeptOrBracket(char c) { return !isBlank(c) && !kFilteredBesideBrackets[static_cast<unsigned char>(c)]; }
 
-uint64_t filteredIn(const ByteBlock& block)
-{
-    return block.equalToAny('"', '-', '.', '/', ':', '<', '>', '?', '\\', '|');
-}
+uint64_t filteredIn(const ByteBlock& block) { return classify(block).filtered; }
 
 // The first position from `from` on whose block bit `mask` sets and whose byte passes `test`,
 // both asking the same; the text's size when there is none.
@@ -75,8 +72,7 @@ size_t searchNotKept(std::string_view text, size_t from)
 size_t searchKeptOrBracket(std::string_view text, size_t from)
 {
     return firstWhere(
-        text, from,
-        [](const ByteBlock& b) { return ~(b.atMost(' ') | b.equalToAny('"', '-', '.', '/', ':', '?', '\\', '|')); },
+        text, from, [](const ByteBlock& b) { return ~(b.atMost(' ') | (filteredIn(b) & ~b.equalToAny('<', '>'))); },
         isKeptOrBracket);
 }
 

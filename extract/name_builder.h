@@ -12,6 +12,9 @@
 
 namespace linkstow {
 
+// The characters the name filter deletes; classify() compares a block with the same bytes.
+constexpr std::string_view kNameFilter = "\"-./:<>?\\|";
+
 // Blanks and control bytes (both read as blanks), and the characters of the name filter.
 struct ByteClasses
 {
