@@ -164,7 +164,11 @@ if start_virtual_display "$work"; then
     xvfb_pid=$virtual_display_pid
     printf 'Copied http://clip.example/a and http://clip.example/b end' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
     owner_pid=$!
-    sleep 0.5
+    # The owner serves the clipboard once a read gives its text back.
+    for _ in $(seq 100); do
+        [ -n "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" ] && break
+        sleep 0.05
+    done
     out=$("$find" --clipboard; echo "exit $?")
     [ "$out" = "http://clip.example/a${tab}and httpclipexampleb end"$'\n'"http://clip.example/b${tab}and"$'\n'"exit 0" ] \
         && pass "clipboard" || fail "clipboard: $out"

@@ -170,21 +170,8 @@ check_save_in() {
 
 # Quick Save shows the error box, and Enter closes it.
 expect_error_box() {
-    local what=$1 box
     click_quick_save
-    box=$(await_window 'Error' 10)
-    if [ -z "$box" ]; then
-        fail "$what showed no error box"
-        return 1
-    fi
-    pass "$what shows the error box"
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "Enter did not close the error box"
+    close_error_box "$1" || return 1
     xdotool windowactivate --sync "$window" 2>/dev/null || true
 }
 

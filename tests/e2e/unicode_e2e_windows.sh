@@ -211,19 +211,7 @@ name_box() {
 }
 
 expect_error_box() {
-    local what=$1 box
-    box=$(await_window 'Error' 10)
-    if [ -z "$box" ]; then
-        fail "$what showed no error box"
-        return 1
-    fi
-    pass "$what shows the error box"
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    close_error_box "$1" || return 1
     xdotool windowactivate --sync "$window" 2>/dev/null || true
 }
 
@@ -303,7 +291,7 @@ check_long_save_in() {
 # shortcut of the other name, each forbidden character, a device, a path too long. Nothing is
 # saved, the other shortcut is untouched, and the program lives on.
 check_save_in_refusals() {
-    local folder="$work/refusals" typed what dialog box
+    local folder="$work/refusals" typed what dialog
     mkdir -p "$folder"
     printf 'kept' >"$folder/2024.url"
     start_with_settings "$(settings_file "$folder")" || return 1
@@ -317,18 +305,7 @@ check_save_in_refusals() {
         xdotool key End shift+Home
         xdotool type --delay 2 -- "$typed"
         xdotool key Return
-        box=$(await_window 'Error' 10)
-        if [ -z "$box" ]; then
-            fail "$what showed no error box"
-        else
-            pass "$what shows the error box"
-            xdotool windowactivate --sync "$box" 2>/dev/null || true
-            xdotool key Return
-            for _ in $(seq 50); do
-                xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || break
-                sleep 0.1
-            done
-        fi
+        close_error_box "$what"
         if xdotool search --onlyvisible --name '^Link Stow - Save In New Folder$' >/dev/null 2>&1; then
             pass "$what: the dialog stays up"
         else
@@ -336,10 +313,7 @@ check_save_in_refusals() {
         fi
         xdotool windowactivate --sync "$dialog" 2>/dev/null || true
         xdotool key Escape
-        for _ in $(seq 50); do
-            xdotool search --onlyvisible --name '^Link Stow - Save In New Folder$' >/dev/null 2>&1 || break
-            sleep 0.1
-        done
+        await_window_gone 'Link Stow - Save In New Folder' || fail "$what: Escape left the dialog up"
     done
     if [ "$(cat "$folder/2024.url")" = kept ] && [ "$(ls -A "$folder")" = 2024.url ]; then
         pass "no shortcut was made or replaced"

@@ -76,3 +76,28 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/window_driving.sh"
 await_window() {
     timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
+
+# Waits up to TENTHS tenths of a second (50) until no visible window has the title TITLE; gives 1
+# when one still has.
+await_window_gone() {
+    for _ in $(seq "${2:-50}"); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The error box that WHAT should have shown, closed with Enter; tells pass or fail as the calling
+# script does. Gives 1 when no box came.
+close_error_box() {
+    local what=$1 box
+    box=$(await_window 'Error' 10)
+    if [ -z "$box" ]; then
+        fail "$what showed no error box"
+        return 1
+    fi
+    pass "$what shows the error box"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    await_window_gone Error || fail "Enter did not close the error box of $what"
+}
