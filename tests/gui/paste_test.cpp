@@ -100,6 +100,15 @@ void dropOn(MemoBox& box, QPoint at, const QMimeData& data)
     QCoreApplication::sendEvent(box.viewport(), &drop);
 }
 
+// Selects the box's text from one position to another; the cursor stands at the second.
+void select(MemoBox& box, int from, int to)
+{
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+}
+
 // Where the box shows the character at the position.
 QPoint placeOf(MemoBox& box, int position)
 {
@@ -146,9 +155,7 @@ private slots:
         shown.window->behaviour().setWholeText(Box::MemoURL, "<>");
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
-        QTextCursor cursor = box.textCursor();
-        cursor.setPosition(1);
-        box.setTextCursor(cursor);
+        select(box, 1, 1);
         paste(box, how);
         QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + inserted + ">");
     }
@@ -179,10 +186,7 @@ private slots:
         shown.window->behaviour().setWholeText(Box::MemoURL, "<x>");
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
-        QTextCursor cursor = box.textCursor();
-        cursor.setPosition(1);
-        cursor.setPosition(2, QTextCursor::KeepAnchor);
-        box.setTextCursor(cursor);
+        select(box, 1, 2);
         paste(box, how);
         QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), std::string("<x>"));
         QCOMPARE(box.textCursor().selectedText(), QStringLiteral("x"));
@@ -228,9 +232,7 @@ private slots:
         shown.window->behaviour().setWholeText(Box::MemoFilename, given);
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
-        QTextCursor cursor = box.textCursor();
-        cursor.setPosition(3); // between b and c
-        box.setTextCursor(cursor);
+        select(box, 3, 3); // between b and c
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(shown.window->behaviour().wholeText(Box::MemoFilename),
                  "a\xE2\x80\xA9"
@@ -254,9 +256,7 @@ private slots:
         shown.window->behaviour().setWholeText(Box::MemoURL, "<>");
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
-        QTextCursor cursor = box.textCursor();
-        cursor.setPosition(1);
-        box.setTextCursor(cursor);
+        select(box, 1, 1);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(box.isReadOnly());
         QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), "<" + pasted + "\xE9>");
