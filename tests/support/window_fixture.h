@@ -72,6 +72,17 @@ protected:
         return window();
     }
 
+    // A new window whose settings file names `value` as DefaultFolder (its lines ended as given)
+    // starts in `folder` and shows it.
+    void expectDefaultFolderGives(const std::string& value, const std::string& folder,
+                                  const std::string& lineEnd = "\n")
+    {
+        SCOPED_TRACE(value);
+        m_window.reset();
+        EXPECT_EQ(activated("[OPTIONS]" + lineEnd + "DefaultFolder=" + value + lineEnd).currentFolder(), folder);
+        EXPECT_EQ(m_view.labelFolder, folder);
+    }
+
     void writeSettings(const std::string& text) const
     {
         std::ofstream(m_root / "linkstow.ini", std::ios::binary) << text;

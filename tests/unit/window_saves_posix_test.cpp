@@ -170,12 +170,8 @@ TEST_F(WindowSavesOnDisk, TheActivationStepDropsOneFinalSlash)
         const char* value;
         const char* folder;
     } rows[] = { { "/tmp/Links/", "/tmp/Links" }, { "/", "/" }, { "Links/", "Links" }, { "/a//", "/a/" } };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.value);
-        m_window.reset();
-        EXPECT_EQ(activated("[OPTIONS]\nDefaultFolder=" + std::string(row.value) + "\n").currentFolder(), row.folder);
-        EXPECT_EQ(m_view.labelFolder, row.folder);
-    }
+    for (const auto& row : rows)
+        expectDefaultFolderGives(row.value, row.folder);
 }
 
 // A DefaultFolder of "~" or "~/..." names the home folder; any other "~" stands as written.
@@ -196,12 +192,8 @@ TEST_F(WindowSavesOnDisk, TheActivationStepTakesATildeAsTheHomeFolder)
                  { "/srv/~/Links", "/srv/~/Links" },
                  { " ~/Links", "/home/me/Links" },
                  { "$HOME/Links", "$HOME/Links" } };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.value);
-        m_window.reset();
-        EXPECT_EQ(activated("[OPTIONS]\nDefaultFolder=" + std::string(row.value) + "\n").currentFolder(), row.folder);
-        EXPECT_EQ(m_view.labelFolder, row.folder);
-    }
+    for (const auto& row : rows)
+        expectDefaultFolderGives(row.value, row.folder);
 }
 
 TEST_F(WindowSavesOnDisk, QuickSaveUnderATildeFolderWritesIntoTheHomeFolder)

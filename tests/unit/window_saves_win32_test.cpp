@@ -110,13 +110,8 @@ TEST_F(WindowSavesOnDisk, TheActivationStepDropsOneFinalBackslashUnlessAfterACol
                  { "\\", "\\" },
                  { "C:\\Links\\\\", "C:\\Links\\" },
                  { "Links\\", "Links" } };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.value);
-        m_window.reset();
-        EXPECT_EQ(activated("[OPTIONS]\r\nDefaultFolder=" + std::string(row.value) + "\r\n").currentFolder(),
-                  row.folder);
-        EXPECT_EQ(m_view.labelFolder, row.folder);
-    }
+    for (const auto& row : rows)
+        expectDefaultFolderGives(row.value, row.folder, "\r\n");
 }
 
 } // namespace
