@@ -73,10 +73,20 @@ private slots:
         QVERIFY(m_refusals.isEmpty());
     }
 
+    void handsOnExactlyTheAddress_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("report") << QByteArray("https://example.org/reports/2026.html?year=2026&part=a%20b#minutes");
+        QTest::newRow("the fields of a message")
+            << QByteArray("mailto:a@example.org?Subject=Hi&CC=b@example.org&bcc=c@example.org&body=x%20y"
+                          "&to=d@example.org&In-Reply-To=%3Cid%40example.org%3E");
+        QTest::newRow("line breaks in the body")
+            << QByteArray("mailto:a@example.org?subject=Hi&body=line%201%0D%0Aline%202%0A");
+    }
     void handsOnExactlyTheAddress()
     {
-        const QByteArray address = "https://example.org/reports/2026.html?year=2026&part=a%20b#minutes";
-        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("report.url"), address) })), 0);
+        QFETCH(QByteArray, address);
+        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("link.url"), address) })), 0);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toEncoded(), address);
         QVERIFY(m_refusals.isEmpty());
@@ -108,74 +118,48 @@ private slots:
         QVERIFY(m_refusals.isEmpty());
     }
 
-    void handsOnMailWithTheFieldsOfAMessage()
-    {
-        const QByteArray address = "mailto:a@example.org?Subject=Hi&CC=b@example.org&bcc=c@example.org&body=x%20y"
-                                   "&to=d@example.org&In-Reply-To=%3Cid%40example.org%3E";
-        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 0);
-        QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(m_opened.first().toEncoded(), address);
-    }
-
-    void refusesMailFieldsThatCarryNoMessage_data()
+    // A field that carries no message, or a header field whose decoded value breaks its line (which
+    // lets a naive mail program add headers of its own), is refused and named.
+    void refusesMailFields_data()
     {
         QTest::addColumn<QByteArray>("address");
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("reason");
+        const QString noMessage;
+        const QString lineBreak = QStringLiteral("line break");
         QTest::newRow("plus") << QByteArray("mailto:a@example.org?subject=x&+attach=/etc/passwd")
-                              << QStringLiteral("+attach");
+                              << QStringLiteral("+attach") << noMessage;
         QTest::newRow("encoded line feed")
-            << QByteArray("mailto:a@example.org?%0Battach=/etc/passwd") << QStringLiteral("%0Battach");
+            << QByteArray("mailto:a@example.org?%0Battach=/etc/passwd") << QStringLiteral("%0Battach") << noMessage;
         QTest::newRow("encoded NUL") << QByteArray("mailto:a@example.org?attach%00=/etc/passwd")
-                                     << QStringLiteral("attach%00");
+                                     << QStringLiteral("attach%00") << noMessage;
         QTest::newRow("attachments") << QByteArray("mailto:a@example.org?attachments=/etc/passwd")
-                                     << QStringLiteral("attachments");
+                                     << QStringLiteral("attachments") << noMessage;
         QTest::newRow("insert") << QByteArray("mailto:a@example.org?body=x&insert=/etc/passwd")
-                                << QStringLiteral("insert");
-    }
-    void refusesMailFieldsThatCarryNoMessage()
-    {
-        QFETCH(QByteArray, address);
-        QFETCH(QString, field);
-        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 1);
-        QVERIFY(m_opened.isEmpty());
-        QCOMPARE(m_refusals.size(), 1);
-        QVERIFY2(m_refusals.first().contains(QStringLiteral("\u201C%1\u201D").arg(field)),
-                 qPrintable(m_refusals.first()));
-    }
-
-    // A decoded line break in a header field lets a naive mail program add headers of its own.
-    void refusesLineBreaksInMailHeaders_data()
-    {
-        QTest::addColumn<QByteArray>("address");
-        QTest::addColumn<QString>("field");
+                                << QStringLiteral("insert") << noMessage;
         QTest::newRow("subject") << QByteArray("mailto:a@example.org?subject=%0D%0ABcc:%20evil@x")
-                                 << QStringLiteral("subject");
-        QTest::newRow("to") << QByteArray("mailto:?to=a@example.org%0ABcc:evil@x") << QStringLiteral("to");
-        QTest::newRow("recipients") << QByteArray("mailto:a@example.org%0D%0ABcc:evil@x") << QStringLiteral("to");
-        QTest::newRow("cc") << QByteArray("mailto:a@example.org?CC=b@example.org%0D") << QStringLiteral("CC");
-        QTest::newRow("bcc") << QByteArray("mailto:a@example.org?body=ok&bcc=c%0a") << QStringLiteral("bcc");
+                                 << QStringLiteral("subject") << lineBreak;
+        QTest::newRow("to") << QByteArray("mailto:?to=a@example.org%0ABcc:evil@x") << QStringLiteral("to") << lineBreak;
+        QTest::newRow("recipients") << QByteArray("mailto:a@example.org%0D%0ABcc:evil@x") << QStringLiteral("to")
+                                    << lineBreak;
+        QTest::newRow("cc") << QByteArray("mailto:a@example.org?CC=b@example.org%0D") << QStringLiteral("CC")
+                            << lineBreak;
+        QTest::newRow("bcc") << QByteArray("mailto:a@example.org?body=ok&bcc=c%0a") << QStringLiteral("bcc")
+                             << lineBreak;
         QTest::newRow("in-reply-to") << QByteArray("mailto:a@example.org?in-reply-to=%3Cid%3E%0AX-A:1")
-                                     << QStringLiteral("in-reply-to");
+                                     << QStringLiteral("in-reply-to") << lineBreak;
     }
-    void refusesLineBreaksInMailHeaders()
+    void refusesMailFields()
     {
         QFETCH(QByteArray, address);
         QFETCH(QString, field);
+        QFETCH(QString, reason);
         QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 1);
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_refusals.size(), 1);
-        QVERIFY2(m_refusals.first().contains(QStringLiteral("line break")), qPrintable(m_refusals.first()));
+        QVERIFY2(reason.isEmpty() || m_refusals.first().contains(reason), qPrintable(m_refusals.first()));
         QVERIFY2(m_refusals.first().contains(QStringLiteral("\u201C%1\u201D").arg(field)),
                  qPrintable(m_refusals.first()));
-    }
-
-    void handsOnLineBreaksInTheBody()
-    {
-        const QByteArray address = "mailto:a@example.org?subject=Hi&body=line%201%0D%0Aline%202%0A";
-        QCOMPARE(opener().openFiles(bytesOf({ withUrl(QStringLiteral("mail.url"), address) })), 0);
-        QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(m_opened.first().toEncoded(), address);
-        QVERIFY(m_refusals.isEmpty());
     }
 
     // A box shows a scheme or field of any length in its first 64 characters, then "…".
