@@ -40,8 +40,6 @@ template<typename Text> Text folderOf(const Text& path)
     return path.size() >= 2 && path[1] == Unit(':') ? path.substr(0, 2) : Text();
 }
 
-std::string fileNameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
-
 bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
 
 // False when something that is no ordinary disk file stands at the path. A path that cannot be
@@ -139,12 +137,17 @@ std::string Win32FileOutput::failureReason() const
     return unicode::toUtf8(std::wstring_view(text));
 }
 
+bool refusesName(std::string_view path)
+{
+    return path.empty() || hasForbiddenCharacter(path) || isReservedDeviceName(path);
+}
+
 bool Win32FileOutput::createBeside(const std::string& path)
 {
     discard();
     // A forbidden character is refused here, before the disk is touched, so that a colon never
     // makes a stream of another file and the answer does not depend on the file system.
-    if (path.empty() || hasForbiddenCharacter(path) || isReservedDeviceName(fileNameOf(path))) {
+    if (refusesName(path)) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }

@@ -17,6 +17,14 @@ bool isReservedDeviceName(std::string_view fileName);
 // < > : " | ? * or one below 32. The colon of a drive (C:) and the prefix \\?\ are no names.
 bool hasForbiddenCharacter(std::string_view path);
 
+// True for a path that the file output refuses before it touches the disk: an empty one, one
+// with a forbidden character, or one whose file name is a device's.
+bool refusesName(std::string_view path);
+
+// The most UTF-16 units a path may hold without the long-path form: one less than MAX_PATH, for
+// the NUL that ends it.
+constexpr size_t kLongestPathUnits = MAX_PATH - 1;
+
 // The system calls a file needs, replaceable so that tests can make them fail.
 struct Win32Calls
 {

@@ -1,4 +1,5 @@
 // A path that the save dialog returns holds fewer than MAX_PATH (260) UTF-16 units.
+#include "storage/file_output_win32.h"
 #include "storage/saves.h"
 #include "text/unicode_text.h"
 
@@ -7,7 +8,6 @@ namespace linkstow {
 namespace {
 
 constexpr std::string_view kExtension = ".url";
-constexpr size_t kLongestPath = 259;
 constexpr size_t kSeparator = 1;
 
 size_t utf16Units(std::string_view text) { return unicode::toUtf16<char16_t>(text).size(); }
@@ -36,9 +36,9 @@ std::string_view cutToUtf16Units(std::string_view text, size_t units)
 std::string saveInPresetName(const std::string& nameBox, const std::string& initialFolder)
 {
     const size_t taken = utf16Units(initialFolder) + kSeparator + kExtension.size();
-    if (taken > kLongestPath)
+    if (taken > kLongestPathUnits)
         return {};
-    return std::string(cutToUtf16Units(nameBox, kLongestPath - taken)) + std::string(kExtension);
+    return std::string(cutToUtf16Units(nameBox, kLongestPathUnits - taken)) + std::string(kExtension);
 }
 
 } // namespace linkstow

@@ -15,7 +15,6 @@ namespace linkstow {
 
 namespace {
 
-constexpr size_t kLongestPathUnits = MAX_PATH - 1;
 constexpr UINT_PTR kGuardSubclassId = 1;
 constexpr std::wstring_view kForbiddenInTypedName = L"<>\"/|?*";
 
@@ -337,10 +336,7 @@ POINT saveDialogPlace(SIZE dialog, SIZE screen)
 
 bool refusesChosenPath(std::wstring_view path)
 {
-    if (path.empty() || path.size() > kLongestPathUnits)
-        return true;
-    const std::string text = unicode::toUtf8(path);
-    return hasForbiddenCharacter(text) || isReservedDeviceName(text);
+    return path.size() > kLongestPathUnits || refusesName(unicode::toUtf8(path));
 }
 
 bool refusesTypedName(std::wstring_view folder, std::wstring_view typed)
