@@ -2,9 +2,9 @@
 
 #include "storage/file_output.h"
 #include "storage/folder.h"
+#include "storage/saves.h"
 #include "storage/shortcut_file.h"
 #include "storage/shortcut_reader.h"
-#include "text/percent_encoding.h"
 #include "text/regular_file.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ BatchSave::Place BatchSave::placeOf(const std::string& path, const std::string& 
     if (!somethingStandsAt(path))
         return Place::Free;
     const std::optional<std::string> existing = addressIn(path);
-    return existing && (*existing == asciiAddress(url) || *existing == url) ? Place::SameAddress : Place::Taken;
+    return existing && isAddressOf(*existing, url) ? Place::SameAddress : Place::Taken;
 }
 
 BatchSave::Result BatchSave::write(const std::string& path, const std::string& url)

@@ -15,10 +15,15 @@ bool quickSave(const std::string& currentFolder, const std::string& nameBox, con
                              tools.locale);
 }
 
+bool isAddressOf(const std::string& standingUrl, const std::string& urlBox)
+{
+    return standingUrl == urlBox || standingUrl == urlOfBytes(shortcutText(kQuickSaveHeader, "", urlBox));
+}
+
 bool replacesAnotherLink(const std::string& path, const std::string& urlBox)
 {
     const StandingShortcut standing = shortcutStandingAt(path);
-    return standing.exists && (!standing.url || standing.url != urlOfBytes(shortcutText(kQuickSaveHeader, "", urlBox)));
+    return standing.exists && !(standing.url && isAddressOf(*standing.url, urlBox));
 }
 
 SaveInResult saveIn(const std::string& chosenPath, const std::string& urlBox, const SaveTools& tools)

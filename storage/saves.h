@@ -22,8 +22,13 @@ struct SaveTools
 bool quickSave(const std::string& currentFolder, const std::string& nameBox, const std::string& urlBox,
                const SaveTools& tools);
 
+// Whether a shortcut's address, read as linkstow-open reads it, is urlBox's: what a save of urlBox
+// writes reads back the same, or it holds urlBox byte for byte (as a browser may write an address
+// outside ASCII).
+bool isAddressOf(const std::string& standingUrl, const std::string& urlBox);
+
 // Whether putting Quick Save's shortcut of urlBox at `path` would lose a link: something stands
-// there that is not shown to be a shortcut of the same address, read as linkstow-open reads it.
+// there that is not shown to be a shortcut of the same address.
 bool replacesAnotherLink(const std::string& path, const std::string& urlBox);
 
 // Save In after the dialog confirmed chosenPath: writes it with ";Saved by Link Stow on "; the new
