@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace linkstow {
@@ -8,6 +9,14 @@ namespace linkstow {
 // A press reads the clipboard for at most this long, however its owner answers (or does not):
 // a read that runs out reads as the empty text.
 inline constexpr std::chrono::milliseconds kPressReadDeadline { 5000 };
+
+// The HTML form that a clipboard offers beside its text, as a browser copies a part of a page: the
+// links' addresses stand only here. The page's address is empty when the owner does not give it.
+struct HtmlForm
+{
+    std::string html; // UTF-8
+    std::string pageAddress;
+};
 
 // The three clipboard operations that Find URL needs. Implementations open the system clipboard
 // only for the moment of one call.
@@ -21,6 +30,9 @@ public:
     virtual std::string readText() = 0;
     // Replaces everything the clipboard holds by the text. An empty text stays on offer as text.
     virtual void writeText(const std::string& text) = 0;
+    // The HTML form of the read that hasText started, under the same deadline; nothing when the
+    // clipboard offers none (or cannot tell).
+    virtual std::optional<HtmlForm> readHtml() { return std::nullopt; }
 };
 
 } // namespace linkstow
