@@ -1,5 +1,7 @@
 #include "app/qt/qt_clipboard.h"
 
+#include "text/clipboard_forms.h"
+#include "wayland/wayland_clipboard_reader.h"
 #include "x11/huge_pages.h"
 #include "x11/x11_clipboard_reader.h"
 
@@ -62,6 +64,44 @@ Selection selectionOf(QClipboard::Mode mode)
     return mode == QClipboard::Selection ? Selection::Primary : Selection::Clipboard;
 }
 
+std::optional<std::string> bytesOf(const QMimeData& data, std::string_view form)
+{
+    const QString name = QString::fromLatin1(form.data(), static_cast<qsizetype>(form.size()));
+    if (!data.hasFormat(name))
+        return std::nullopt;
+    const QByteArray bytes = data.data(name);
+    if (static_cast<size_t>(bytes.size()) > X11ClipboardReader::kTextLimit)
+        return std::nullopt;
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::optional<HtmlForm> qtHtml()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr)
+        return std::nullopt;
+    std::optional<std::string> html = bytesOf(*data, kHtmlForm);
+    if (!html)
+        return std::nullopt;
+    HtmlForm form { offeredText(std::move(*html)), {} };
+    for (const std::string_view addressForm : kPageAddressForms) {
+        if (std::optional<std::string> address = bytesOf(*data, addressForm)) {
+            form.pageAddress = offeredFirstLine(std::move(*address));
+            break;
+        }
+    }
+    return form;
+}
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Qt names the forms of the selection it was told of without asking its source.
+bool qtOffersText(QClipboard::Mode mode)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data != nullptr && offersText(data->formats());
+}
+
 xcb_connection_t* qtConnection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -99,12 +139,16 @@ QtClipboard::~QtClipboard() = default;
 
 bool QtClipboard::hasText()
 {
+    endWaylandRead();
     m_pressSource = sourceOf(QClipboard::Clipboard);
+    m_htmlSource = m_pressSource;
     switch (*m_pressSource) {
     case Source::Nothing:
         return false;
     case Source::Reader:
         return reader()->hasText(Selection::Clipboard);
+    case Source::Wayland:
+        return qtOffersText(QClipboard::Clipboard);
     case Source::Qt:
         break;
     }
@@ -127,14 +171,39 @@ std::string QtClipboard::readText()
         return {};
     case Source::Reader:
         return upToFirstNul(reader()->readText());
+    case Source::Wayland:
+        if (waylandRead() != nullptr)
+            return upToFirstNul(waylandRead()->readText());
+        break;
     case Source::Qt:
         break;
     }
     return qtText(QClipboard::Clipboard).value_or(std::string());
 }
 
+std::optional<HtmlForm> QtClipboard::readHtml()
+{
+    const Source source = m_htmlSource ? *m_htmlSource : sourceOf(QClipboard::Clipboard);
+    m_htmlSource.reset();
+    std::optional<HtmlForm> html;
+    switch (source) {
+    case Source::Nothing:
+    case Source::Reader:
+        break;
+    case Source::Wayland:
+        html = waylandRead() != nullptr ? waylandRead()->readHtml() : qtHtml();
+        break;
+    case Source::Qt:
+        html = qtHtml();
+        break;
+    }
+    endWaylandRead();
+    return html;
+}
+
 void QtClipboard::writeText(const std::string& text)
 {
+    endWaylandRead();
     putOnClipboard(text);
     if (reader() == nullptr || ownedOnServer())
         return;
@@ -155,6 +224,14 @@ std::optional<std::string> QtClipboard::pasteText(QClipboard::Mode mode)
         if (!reader()->hasText(selectionOf(mode)))
             return std::nullopt;
         return upToFirstNul(reader()->readText());
+    case Source::Wayland: {
+        if (!qtOffersText(mode))
+            return std::nullopt;
+        const std::unique_ptr<WaylandClipboardReader> read = WaylandClipboardReader::open();
+        if (read != nullptr)
+            return upToFirstNul(read->readText());
+        break;
+    }
     case Source::Qt:
         break;
     }
@@ -179,9 +256,29 @@ X11ClipboardReader* QtClipboard::reader()
     return m_x11Reader.get();
 }
 
-// Qt's own idea of whether it owns a selection stays true after the server refused its claim.
+// The read of a press, opened when it first needs the selection's data.
+WaylandClipboardReader* QtClipboard::waylandRead()
+{
+    if (!m_waylandReadTried) {
+        m_waylandReadTried = true;
+        m_waylandRead = WaylandClipboardReader::open();
+    }
+    return m_waylandRead.get();
+}
+
+void QtClipboard::endWaylandRead()
+{
+    m_waylandRead.reset();
+    m_waylandReadTried = false;
+}
+
+// Qt's own idea of whether it owns a selection stays true after the server refused its claim. A
+// Wayland compositor tells Qt when its selection is taken before it tells of any later input, so
+// there Qt knows. Where the compositor offers no data device, Qt's mime data is all there is.
 QtClipboard::Source QtClipboard::sourceOf(QClipboard::Mode mode)
 {
+    if (onWayland() && mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard())
+        return Source::Wayland;
     if (reader() == nullptr)
         return Source::Qt;
     const uint32_t owner = reader()->owner(selectionOf(mode));

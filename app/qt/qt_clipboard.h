@@ -12,6 +12,7 @@ class QMimeData;
 
 namespace linkstow {
 
+class WaylandClipboardReader;
 class X11ClipboardReader;
 
 // Whether data in these formats is text to a box: only in one of the text forms, where Qt would
@@ -23,7 +24,9 @@ bool offersText(const QStringList& formats);
 // and written back unchanged, whether or not they are valid UTF-8, and never more than
 // X11ClipboardReader::kTextLimit bytes. On X11 the server says who owns a selection: another
 // program's text is read by X11ClipboardReader, within its one deadline, and only this program's
-// own through Qt; elsewhere everything goes through Qt.
+// own through Qt. On Wayland another program's clipboard is read by WaylandClipboardReader, within
+// the same deadline, and this program's own through Qt. Elsewhere, and where the compositor offers
+// no data device, everything goes through Qt.
 class QtClipboard final : public Clipboard
 {
 public:
@@ -36,6 +39,9 @@ public:
     // clipboard after the last event this program saw) is made once more with the server's time,
     // and when that fails too, the clipboard is left to its owner and standard error says so.
     void writeText(const std::string& text) override;
+    // Of the owner that hasText asked: on Wayland through the reader of that press, within its
+    // deadline; elsewhere Qt's mime data.
+    std::optional<HtmlForm> readHtml() override;
 
     // What a paste of the clipboard or the primary selection inserts; none when it holds no text.
     std::optional<std::string> pasteText(QClipboard::Mode mode);
@@ -49,9 +55,12 @@ private:
         Nothing, // no one owns the selection
         Qt, // this program owns it, or the system is not X11
         Reader, // another program owns it
+        Wayland, // another program holds the Wayland clipboard
     };
 
     X11ClipboardReader* reader();
+    WaylandClipboardReader* waylandRead();
+    void endWaylandRead();
     Source sourceOf(QClipboard::Mode mode);
     bool ownedOnServer();
     void putOnClipboard(const std::string& text);
@@ -59,7 +68,11 @@ private:
 
     std::unique_ptr<X11ClipboardReader> m_x11Reader;
     bool m_x11ReaderTried = false;
+    // The read of the press in progress, from its text to its HTML: it holds the keyboard while it lasts.
+    std::unique_ptr<WaylandClipboardReader> m_waylandRead;
+    bool m_waylandReadTried = false;
     std::optional<Source> m_pressSource;
+    std::optional<Source> m_htmlSource;
 };
 
 } // namespace linkstow
