@@ -104,7 +104,7 @@ struct WaylandConnection
     void dropOffers(wl_data_offer* keep);
     const std::vector<std::string>& selectionForms() const;
 
-    Clock::time_point deadline = Clock::now() + kPressReadDeadline;
+    Clock::time_point deadline;
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
@@ -125,7 +125,8 @@ struct WaylandConnection
 
 namespace {
 
-template<typename T> T* bindGlobal(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t version)
+template<typename T>
+T* bindGlobal(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t version)
 {
     return static_cast<T*>(wl_registry_bind(registry, name, &interface, version));
 }
@@ -223,7 +224,8 @@ WaylandConnection::~WaylandConnection()
         xdg_surface_destroy(shellSurface);
     if (surface != nullptr)
         wl_surface_destroy(surface);
-    if (device != nullptr && wl_proxy_get_version(reinterpret_cast<wl_proxy*>(device)) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION)
+    if (device != nullptr
+        && wl_proxy_get_version(reinterpret_cast<wl_proxy*>(device)) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION)
         wl_data_device_release(device);
     else if (device != nullptr)
         wl_data_device_destroy(device);
@@ -339,9 +341,10 @@ void WaylandConnection::dropOffers(wl_data_offer* keep)
     std::erase_if(offers, [&](const Offer& o) { return o.proxy != keep; });
 }
 
-std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::open()
+std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::open(Clock::time_point deadline)
 {
     auto connection = std::make_unique<WaylandConnection>();
+    connection->deadline = deadline;
     if (!connection->connect())
         return nullptr;
     connection->showSurface();

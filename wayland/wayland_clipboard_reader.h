@@ -25,10 +25,11 @@ struct WaylandConnection;
 // surface of one transparent pixel, which takes the keyboard for the moment of the read, and is
 // told of the selection; it ends when the read is destroyed, and the keyboard goes back.
 //
-// One press of Find URL, or one paste, is one read, and has one deadline for all of it: from the
-// connection to the last byte of each form it receives, however the compositor and the selection's
-// source answer. A form longer than kTextLimit is given up while it is read and reads as none;
-// nothing of it is kept.
+// A read holds the keyboard from its connection to the last byte of the forms it receives, and no
+// longer: the keyboard's return makes the compositor offer the selection to the window again, and
+// may leave the read's own offer unreadable. A press that reads the text and then the HTML form is
+// two reads under the press's one deadline, however the compositor and the source answer. A form longer than kTextLimit
+// is given up while it is read and reads as none; nothing of it is kept.
 class WaylandClipboardReader
 {
 public:
@@ -36,8 +37,9 @@ public:
     static constexpr size_t kTextLimit = size_t { 1 } << 30;
 
     // Null when no compositor can be reached, or when it offers no data device (no data device
-    // manager, no seat, no surfaces to take the keyboard with).
-    static std::unique_ptr<WaylandClipboardReader> open();
+    // manager, no seat, no surfaces to take the keyboard with). The read ends at the deadline given,
+    // which the reads of one press share.
+    static std::unique_ptr<WaylandClipboardReader> open(Clock::time_point deadline = Clock::now() + kPressReadDeadline);
     ~WaylandClipboardReader();
     WaylandClipboardReader(const WaylandClipboardReader&) = delete;
     WaylandClipboardReader& operator=(const WaylandClipboardReader&) = delete;

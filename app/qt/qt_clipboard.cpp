@@ -102,6 +102,13 @@ bool qtOffersText(QClipboard::Mode mode)
     return data != nullptr && offersText(data->formats());
 }
 
+bool qtOffers(std::string_view form)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr
+        && data->formats().contains(QString::fromLatin1(form.data(), static_cast<qsizetype>(form.size())));
+}
+
 xcb_connection_t* qtConnection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -139,7 +146,7 @@ QtClipboard::~QtClipboard() = default;
 
 bool QtClipboard::hasText()
 {
-    endWaylandRead();
+    m_pressDeadline = WaylandClipboardReader::Clock::now() + kPressReadDeadline;
     m_pressSource = sourceOf(QClipboard::Clipboard);
     m_htmlSource = m_pressSource;
     switch (*m_pressSource) {
@@ -172,8 +179,8 @@ std::string QtClipboard::readText()
     case Source::Reader:
         return upToFirstNul(reader()->readText());
     case Source::Wayland:
-        if (waylandRead() != nullptr)
-            return upToFirstNul(waylandRead()->readText());
+        if (const auto read = WaylandClipboardReader::open(pressDeadline()))
+            return upToFirstNul(read->readText());
         break;
     case Source::Qt:
         break;
@@ -181,29 +188,39 @@ std::string QtClipboard::readText()
     return qtText(QClipboard::Clipboard).value_or(std::string());
 }
 
+// A read that hasText did not start has a deadline of its own.
+WaylandClipboardReader::Clock::time_point QtClipboard::pressDeadline() const
+{
+    return m_pressDeadline.value_or(WaylandClipboardReader::Clock::now() + kPressReadDeadline);
+}
+
 std::optional<HtmlForm> QtClipboard::readHtml()
 {
     const Source source = m_htmlSource ? *m_htmlSource : sourceOf(QClipboard::Clipboard);
     m_htmlSource.reset();
+    const auto deadline = pressDeadline();
+    m_pressDeadline.reset();
     std::optional<HtmlForm> html;
     switch (source) {
     case Source::Nothing:
     case Source::Reader:
         break;
     case Source::Wayland:
-        html = waylandRead() != nullptr ? waylandRead()->readHtml() : qtHtml();
+        if (!qtOffers(kHtmlForm))
+            break;
+        if (const auto read = WaylandClipboardReader::open(deadline))
+            return read->readHtml();
+        html = qtHtml();
         break;
     case Source::Qt:
         html = qtHtml();
         break;
     }
-    endWaylandRead();
     return html;
 }
 
 void QtClipboard::writeText(const std::string& text)
 {
-    endWaylandRead();
     putOnClipboard(text);
     if (reader() == nullptr || ownedOnServer())
         return;
@@ -227,8 +244,7 @@ std::optional<std::string> QtClipboard::pasteText(QClipboard::Mode mode)
     case Source::Wayland: {
         if (!qtOffersText(mode))
             return std::nullopt;
-        const std::unique_ptr<WaylandClipboardReader> read = WaylandClipboardReader::open();
-        if (read != nullptr)
+        if (const auto read = WaylandClipboardReader::open())
             return upToFirstNul(read->readText());
         break;
     }
@@ -254,22 +270,6 @@ X11ClipboardReader* QtClipboard::reader()
             m_x11Reader = X11ClipboardReader::connect();
     }
     return m_x11Reader.get();
-}
-
-// The read of a press, opened when it first needs the selection's data.
-WaylandClipboardReader* QtClipboard::waylandRead()
-{
-    if (!m_waylandReadTried) {
-        m_waylandReadTried = true;
-        m_waylandRead = WaylandClipboardReader::open();
-    }
-    return m_waylandRead.get();
-}
-
-void QtClipboard::endWaylandRead()
-{
-    m_waylandRead.reset();
-    m_waylandReadTried = false;
 }
 
 // Qt's own idea of whether it owns a selection stays true after the server refused its claim. A

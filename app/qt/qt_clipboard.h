@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/clipboard.h"
+#include "wayland/wayland_clipboard_reader.h"
 
 #include <QClipboard>
 #include <QStringList>
@@ -12,7 +13,6 @@ class QMimeData;
 
 namespace linkstow {
 
-class WaylandClipboardReader;
 class X11ClipboardReader;
 
 // Whether data in these formats is text to a box: only in one of the text forms, where Qt would
@@ -39,8 +39,10 @@ public:
     // clipboard after the last event this program saw) is made once more with the server's time,
     // and when that fails too, the clipboard is left to its owner and standard error says so.
     void writeText(const std::string& text) override;
-    // Of the owner that hasText asked: on Wayland through the reader of that press, within its
-    // deadline; elsewhere Qt's mime data.
+    // Of the owner that hasText asked: on Wayland, where Qt was told of an HTML form, through a read
+    // of its own with its own deadline (a read holds the keyboard only while it lasts, and the
+    // compositor gives the selection to the window again when it has the keyboard back);
+    // elsewhere Qt's mime data.
     std::optional<HtmlForm> readHtml() override;
 
     // What a paste of the clipboard or the primary selection inserts; none when it holds no text.
@@ -59,8 +61,7 @@ private:
     };
 
     X11ClipboardReader* reader();
-    WaylandClipboardReader* waylandRead();
-    void endWaylandRead();
+    WaylandClipboardReader::Clock::time_point pressDeadline() const;
     Source sourceOf(QClipboard::Mode mode);
     bool ownedOnServer();
     void putOnClipboard(const std::string& text);
@@ -68,11 +69,10 @@ private:
 
     std::unique_ptr<X11ClipboardReader> m_x11Reader;
     bool m_x11ReaderTried = false;
-    // The read of the press in progress, from its text to its HTML: it holds the keyboard while it lasts.
-    std::unique_ptr<WaylandClipboardReader> m_waylandRead;
-    bool m_waylandReadTried = false;
     std::optional<Source> m_pressSource;
     std::optional<Source> m_htmlSource;
+    // Of the press that hasText started: its text and its HTML form are read within it.
+    std::optional<WaylandClipboardReader::Clock::time_point> m_pressDeadline;
 };
 
 } // namespace linkstow
