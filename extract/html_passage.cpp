@@ -5,10 +5,7 @@
 
 namespace linkstow {
 
-std::string passageOfHtml(std::string_view html, std::string_view /*pageAddress*/)
-{
-    return std::string(html);
-}
+std::string passageOfHtml(std::string_view html, std::string_view /*pageAddress*/) { return std::string(html); }
 
 std::string pressText(Clipboard& clipboard, bool preferHtml)
 {
