@@ -140,7 +140,7 @@ check_hostile_source() {
 
 check_ordinary_press() {
     local text=$1 url=$2 remainder=$3 file written
-    start_source plain "$text"
+    start_source "${mode:-plain}" "$text" "${html:-}" "${page:-}"
     written=$(grep -cE 'wl_data_device@[0-9]+\.set_selection\(' "$log")
     xdotool key Tab Tab space
     await_protocol "$log" 'wl_data_device@[0-9]+\.set_selection\(' $((written + 1)) || fail "the press wrote nothing back"
@@ -173,6 +173,10 @@ after=$(rss_kb)
     || fail "the window holds $after kB after the endless source, $before kB before"
 check_hostile_source silent
 check_ordinary_press $'Caf\xc3\xa9 \xe9 https://t.example/plain \xff then' 'https://t.example/plain' $'\xff then'
+# A text without an address beside a page's HTML, as a browser copies it: the press walks the HTML,
+# through a second read under the press's deadline, and its link is made absolute against the page.
+mode=html html='<p>see <a href="../b?x=1&amp;y=2">the words</a> here</p>' page='https://page.example/dir/' \
+    check_ordinary_press 'see the words here' 'https://page.example/b?x=1&y=2' '>the words</a> here</p>'
 
 # The reader itself: each form exactly as the source wrote it, UTF-16 turned into UTF-8.
 check_probe() {
