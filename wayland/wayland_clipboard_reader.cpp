@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ using Clock = WaylandClipboardReader::Clock;
 constexpr std::array<std::string_view, 3> kTextForms = { "text/plain;charset=utf-8", "UTF8_STRING", "text/plain" };
 constexpr size_t kPiece = size_t { 64 } << 10;
 constexpr size_t kTextLimit = WaylandClipboardReader::kTextLimit;
+constexpr size_t kShrunkUpTo = size_t { 64 } << 20;
 
 int millisecondsUntil(Clock::time_point deadline)
 {
@@ -58,6 +60,13 @@ private:
 std::optional<std::string> drain(int fd, Clock::time_point deadline)
 {
     std::string bytes;
+    // Address space for the longest text, so that the text never moves as it grows: only the pages
+    // it fills are backed by memory, and a source that writes without end costs at most the limit.
+    try {
+        bytes.reserve(kTextLimit + kPiece);
+    } catch (const std::bad_alloc&) {
+        // grown as it comes instead
+    }
     for (;;) {
         pollfd end { fd, POLLIN, 0 };
         const int ready = poll(&end, 1, millisecondsUntil(deadline));
@@ -71,8 +80,12 @@ std::optional<std::string> drain(int fd, Clock::time_point deadline)
         bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && errno != EINTR && errno != EAGAIN)
             return std::nullopt;
-        if (got == 0)
+        if (got == 0) {
+            // A short text gives its address space back; a long one is not copied again for it.
+            if (bytes.size() <= kShrunkUpTo)
+                bytes.shrink_to_fit();
             return bytes;
+        }
         if (bytes.size() > kTextLimit)
             return std::nullopt;
     }
