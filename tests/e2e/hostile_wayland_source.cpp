@@ -77,10 +77,12 @@ struct Source
     xdg_surface* shellSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
     wl_data_source* selection = nullptr;
+    wl_buffer* buffer = nullptr;
     bool configured = false;
     bool ready = false;
     bool cancelled = false;
     std::vector<int> silentPipes;
+    std::vector<wl_data_offer*> offers; // of its own selection and the next, which it never reads
 };
 
 void writeAll(int fd, const std::string& bytes)
@@ -178,6 +180,15 @@ void takeSelection(Source& s, uint32_t serial)
     report("ready");
 }
 
+const wl_data_device_listener kDeviceListener = {
+    [](void* data, wl_data_device*, wl_data_offer* offer) { static_cast<Source*>(data)->offers.push_back(offer); },
+    [](void*, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t, wl_data_offer*) {},
+    [](void*, wl_data_device*) {},
+    [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {},
+    [](void*, wl_data_device*) {},
+    [](void*, wl_data_device*, wl_data_offer*) {},
+};
+
 const wl_keyboard_listener kKeyboardListener = {
     [](void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); },
     [](void* data, wl_keyboard*, uint32_t serial, wl_surface*, wl_array*) {
@@ -244,6 +255,7 @@ void showWindow(Source& s)
     close(memory);
     wl_surface_attach(s.surface, buffer, 0, 0);
     wl_surface_commit(s.surface);
+    s.buffer = buffer;
 }
 
 } // namespace
@@ -277,7 +289,23 @@ int main(int argc, char** argv)
     s.keyboard = wl_seat_get_keyboard(s.seat);
     wl_keyboard_add_listener(s.keyboard, &kKeyboardListener, &s);
     s.device = wl_data_device_manager_get_data_device(s.manager, s.seat);
+    wl_data_device_add_listener(s.device, &kDeviceListener, &s);
     showWindow(s);
     while (!s.cancelled && wl_display_dispatch(s.display) >= 0) {}
+    if (s.selection != nullptr)
+        wl_data_source_destroy(s.selection);
+    if (s.buffer != nullptr)
+        wl_buffer_destroy(s.buffer);
+    for (wl_data_offer* offer : s.offers)
+        wl_data_offer_destroy(offer);
+    wl_data_device_destroy(s.device);
+    wl_keyboard_destroy(s.keyboard);
+    wl_seat_destroy(s.seat);
+    wl_data_device_manager_destroy(s.manager);
+    xdg_wm_base_destroy(s.shell);
+    wl_shm_destroy(s.shm);
+    wl_compositor_destroy(s.compositor);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(s.display);
     return 0;
 }
