@@ -1,6 +1,6 @@
 #include "app/qt/application.h"
 
-#include "app/linkstow_version.h"
+#include "version/linkstow_version.h"
 
 #include <QApplication>
 #include <QGuiApplication>
