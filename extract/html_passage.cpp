@@ -252,8 +252,9 @@ private:
     {
         const size_t nameFrom = open + 1;
         const std::string_view name = m_html.substr(nameFrom, nameEnd(nameFrom) - nameFrom);
-        const bool headElement = isOneOf(name, { "head", "base", "basefont", "bgsound", "link", "meta", "title",
-                                                 "noscript", "noframes", "style", "script", "template" });
+        const bool headElement = isOneOf(name,
+                                         { "head", "base", "basefont", "bgsound", "link", "meta", "title", "noscript",
+                                           "noframes", "style", "script", "template" });
         if (!headElement && !ascii::equalsIgnoringCase(name, "html")) {
             m_headSeen = true; // the body has begun: a later <head> is none
             if (m_inHead) {

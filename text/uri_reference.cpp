@@ -26,8 +26,8 @@ std::string merge(const Parts& base, std::string_view path)
 {
     const size_t slash = base.path.rfind('/');
     const std::string_view directory = base.authority && base.path.empty() ? std::string_view("/")
-        : slash == std::string_view::npos                                 ? std::string_view()
-                                                                          : base.path.substr(0, slash + 1);
+        : slash == std::string_view::npos                                  ? std::string_view()
+                                                                           : base.path.substr(0, slash + 1);
     std::string merged;
     merged.reserve(directory.size() + path.size());
     merged.append(directory).append(path);
