@@ -20,6 +20,7 @@ test_packages=(
     xvfb xauth xdotool xclip x11-utils librsvg2-bin
     desktop-file-utils appstream appstream-util dpkg-dev file qt6-wayland weston wl-clipboard
     lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info strace
+    firefox-esr chromium
 )
 
 for option in "$@"; do
