@@ -149,20 +149,21 @@ check_find() {
     want=$(expected)
     got=$(XDG_CONFIG_HOME="$work/config" "$find" --clipboard | cut -f1)
     if [ "$got" = "$want" ] && [ -n "$want" ]; then
-        pass "$what: linkstow-find --clipboard lists the $(wc -l <<<"$want") links"
+        pass "$what: linkstow-find --clipboard lists its links ($(wc -l <<<"$want"))"
     else
         fail "$what: linkstow-find --clipboard"
         diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") | sed 's/^/    /'
     fi
 }
 
-# Press after press, each saved by Quick Save: the URL= line of each shortcut, in order, and
-# then one press more, which finds no address.
+# Press after press, each saved by Quick Save: the URL= line of each shortcut, in order. One
+# press more finds no address and so leaves the clipboard as it was (its Quick Save would take
+# the rest of the page, slashes and all, for a name).
 check_presses() {
-    local what=$1 file got=() want
+    local what=$1 file got=() want rest
     mapfile -t want < <(expected --shortcut)
     rm -f "$work/out/"*.url
-    for _ in $(seq $((${#want[@]} + 1))); do
+    for _ in "${want[@]}"; do
         click_find_url
         click_quick_save
         file=
@@ -176,13 +177,18 @@ check_presses() {
         got+=("$(sed -n '3s/^URL=\(.*\)\r$/\1/p' "$file")")
         rm -f "$file"
     done
-    want+=("")
     if [ "${got[*]}" = "${want[*]}" ] && [ ${#got[@]} = ${#want[@]} ]; then
-        pass "$what: the window's presses save the $((${#want[@]} - 1)) links"
+        pass "$what: the window's presses save its links (${#want[@]})"
     else
         fail "$what: the window's presses"
         diff <(printf '%s\n' "${want[@]}") <(printf '%s\n' "${got[@]}") | sed 's/^/    /'
     fi
+    rest=$(timeout 5 xclip -selection clipboard -o; printf x)
+    click_find_url
+    sleep 0.5
+    [ "$(timeout 5 xclip -selection clipboard -o; printf x)" = "$rest" ] \
+        && pass "$what: the press after the last link finds nothing" \
+        || fail "$what: the press after the last link found more in '${rest%x}'"
 }
 
 start_virtual_display "$work" 1600x900x24 || exit 1
