@@ -90,6 +90,13 @@ check_text_first() {
     [ "$got" = "$links" ] && pass "--html takes the HTML all the same" || fail "--html beside an address: '$got'"
 }
 
+check_html_needs_clipboard() {
+    local got
+    got=$("$find" --html </dev/null 2>&1; echo "exit $?")
+    [ "$got" = "linkstow-find: --html goes with --clipboard (see linkstow-find --help)"$'\n'"exit 2" ] \
+        && pass "--html alone is a wrong command line" || fail "--html alone: $got"
+}
+
 # A page of 64 MiB, more than the server takes in one request, comes in pieces; its first and
 # last links are found.
 check_huge_page() {
@@ -162,6 +169,7 @@ start_virtual_display "$work" || exit 1
 xvfb_pid=$virtual_display_pid
 check_forms
 check_text_first
+check_html_needs_clipboard
 check_huge_page
 check_held_html
 start_program "$(printf '[OPTIONS]\r\nDefaultFolder=%s/\r\n' "$work/out")"
