@@ -164,6 +164,7 @@ X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, uint32_t ro
     m_dropSelection = atoms[6];
     m_html = atoms[7];
     m_pageAddressForms = { atoms[8], atoms[9] };
+    m_htmlForms = { m_html, atoms[8], atoms[9] };
 }
 
 X11ClipboardReader::~X11ClipboardReader() { xcb_disconnect(m_connection); }
@@ -203,14 +204,14 @@ std::optional<HtmlForm> X11ClipboardReader::readHtml()
 {
     if (!m_targetsKnown)
         hasText(Selection::Clipboard);
-    if (!isOffered(m_html))
+    if (!isOfferedHtmlForm(m_html))
         return std::nullopt;
     std::optional<std::string> html = bytesOf(m_html);
     if (!html)
         return std::nullopt;
     HtmlForm form { offeredText(std::move(*html)), {} };
     for (const uint32_t target : m_pageAddressForms) {
-        if (!isOffered(target))
+        if (!isOfferedHtmlForm(target))
             continue;
         if (std::optional<std::string> address = bytesOf(target)) {
             form.pageAddress = offeredFirstLine(std::move(*address));
@@ -252,7 +253,7 @@ std::optional<std::string> X11ClipboardReader::bytesOf(uint32_t target)
     return readProperty(Kind::Bytes).value;
 }
 
-bool X11ClipboardReader::isOffered(uint32_t target) const
+bool X11ClipboardReader::isOfferedHtmlForm(uint32_t target) const
 {
     return std::find(m_offeredHtml.begin(), m_offeredHtml.end(), target) != m_offeredHtml.end();
 }
@@ -291,9 +292,7 @@ X11ClipboardReader::Read X11ClipboardReader::askForTargets()
     case Answer::Stored: {
         const std::string targets = readProperty(Kind::Any).value;
         m_offered = offeredAmong(targets, m_textForms);
-        std::vector<uint32_t> htmlForms = m_pageAddressForms;
-        htmlForms.insert(htmlForms.begin(), m_html);
-        m_offeredHtml = offeredAmong(targets, htmlForms);
+        m_offeredHtml = offeredAmong(targets, m_htmlForms);
         if (!m_offered.empty())
             return Read::Offered;
         return Clock::now() < m_deadline ? Read::NoText : Read::TimedOut;

@@ -101,7 +101,7 @@ private:
     Answer convert(uint32_t target);
     std::string firstTextAmong(const std::vector<uint32_t>& targets);
     std::optional<std::string> bytesOf(uint32_t target);
-    bool isOffered(uint32_t target) const;
+    bool isOfferedHtmlForm(uint32_t target) const;
     bool isWanted(const xcb_get_property_reply_t& reply, Kind kind) const;
     Property readProperty(Kind kind);
     Property readIncrementally(size_t sizeHint, Kind kind);
@@ -129,6 +129,7 @@ private:
     // text/x-moz-url-priv.
     uint32_t m_html = 0;
     std::vector<uint32_t> m_pageAddressForms;
+    std::vector<uint32_t> m_htmlForms; // all three
 };
 
 // True when the window was made by the client of that connection: the server gives each client a
