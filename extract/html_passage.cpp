@@ -283,7 +283,8 @@ private:
             return dropped(open, rawTextEnd(nameFrom + name.size(), name));
         if (m_inHead && ascii::equalsIgnoringCase(name, "title"))
             return dropped(open, rawTextEnd(nameFrom + name.size(), name));
-        if (isOneOf(name, { "head", "base" }) || m_inHead) {
+        // A <link> names a style sheet or a feed of the page, never a link of its text.
+        if (isOneOf(name, { "head", "base", "link" }) || m_inHead) {
             const bool base = ascii::equalsIgnoringCase(name, "base");
             size_t at = nameFrom + name.size();
             const bool whole = attributes(at, [&](const Attribute& a) {

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kPage, "<html><body><a href=\"http://a/\">A</a></body></html>" },
         PassageCase { "HeadEndsAtTheFirstContent", "<head><meta charset=utf-8>\n<p>x</p>", kPage, "<p>x</p>" },
         PassageCase { "HeadEndsAtText", "<head><link href=\"http://l/\"> Words <i>i</i>", kPage, "Words <i>i</i>" },
+        PassageCase { "LinkElementsOutsideTheHead", "<p>a<link rel=stylesheet href=\"s.css\">b</p>", kPage,
+                      "<p>ab</p>" },
         PassageCase { "ALaterHeadIsNone", "<p>a</p><head><b>b</b>", kPage, "<p>a</p><b>b</b>" },
         PassageCase { "ScriptsAndStyles",
                       "<p>a<script>var u = \"http://s/\"; if (a < b) x();</script>b<style>p { background: "
