@@ -114,7 +114,8 @@ check_huge_page() {
 }
 
 # An owner that never gives its HTML, or gives it without end: linkstow-find ends within the
-# deadline with the walk of the text, which holds a dotted word.
+# deadline with the walk of the text, which holds a dotted word, and asks for the owner's targets
+# once for the text and the HTML.
 check_held_html() {
     local mode started took got
     for mode in silent-html endless-incr-html; do
@@ -125,6 +126,8 @@ check_held_html() {
         [ "$took" -le "$longest_read_ms" ] && pass "$mode: linkstow-find ended after $took ms" \
             || fail "$mode: linkstow-find was held for $took ms"
         [ "$got" = 'e.g.' ] && pass "$mode: the text is walked" || fail "$mode: listed '$got'"
+        [ "$(grep -c '^TARGETS' "$work/owner.log")" = 1 ] && pass "$mode: the targets are asked for once" \
+            || fail "$mode: the targets were asked for $(grep -c '^TARGETS' "$work/owner.log") times"
     done
 }
 
