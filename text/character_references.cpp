@@ -198,6 +198,7 @@ void ReferenceDecoder::take(char c)
     case State::Hash:
         if (c == 'x' || c == 'X') {
             m_held[m_heldSize++] = c;
+            m_number = 0;
             m_state = State::HexMark;
             return;
         }

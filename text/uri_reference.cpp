@@ -94,9 +94,7 @@ std::string removeDotSegments(std::string_view input)
     while (!input.empty()) {
         if (input.starts_with("../")) {
             input.remove_prefix(3);
-        } else if (input.starts_with("./")) {
-            input.remove_prefix(2);
-        } else if (input.starts_with("/./")) {
+        } else if (input.starts_with("./") || input.starts_with("/./")) {
             input.remove_prefix(2);
         } else if (input == "/.") {
             input = "/";
@@ -118,13 +116,17 @@ std::string removeDotSegments(std::string_view input)
     return output;
 }
 
+std::optional<std::string> resolve(std::string_view base, std::string_view reference)
+{
+    return resolve(split(base), reference);
+}
+
 // Section 5.2.2.
-std::optional<std::string> resolve(std::string_view baseText, std::string_view reference)
+std::optional<std::string> resolve(const Parts& base, std::string_view reference)
 {
     const Parts r = split(reference);
     if (r.scheme)
         return recompose(r.scheme, r.authority, removeDotSegments(r.path), r.query, r.fragment);
-    const Parts base = split(baseText);
     if (!base.scheme)
         return std::nullopt;
     if (r.authority)
