@@ -59,6 +59,35 @@ std::optional<std::string> qtText(QClipboard::Mode mode)
     return data == nullptr ? std::nullopt : bytesOf(*data);
 }
 
+std::optional<std::string> bytesOf(const QMimeData& data, std::string_view form)
+{
+    const QString name = QString::fromLatin1(form.data(), static_cast<qsizetype>(form.size()));
+    if (!data.hasFormat(name))
+        return std::nullopt;
+    const QByteArray bytes = data.data(name);
+    if (static_cast<size_t>(bytes.size()) > X11ClipboardReader::kTextLimit)
+        return std::nullopt;
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::optional<HtmlForm> qtHtml()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr)
+        return std::nullopt;
+    std::optional<std::string> html = bytesOf(*data, kHtmlForm);
+    if (!html)
+        return std::nullopt;
+    HtmlForm form { offeredText(std::move(*html)), {} };
+    for (const std::string_view addressForm : kPageAddressForms) {
+        if (std::optional<std::string> address = bytesOf(*data, addressForm)) {
+            form.pageAddress = offeredFirstLine(std::move(*address));
+            break;
+        }
+    }
+    return form;
+}
+
 Selection selectionOf(QClipboard::Mode mode)
 {
     return mode == QClipboard::Selection ? Selection::Primary : Selection::Clipboard;
@@ -200,23 +229,21 @@ std::optional<HtmlForm> QtClipboard::readHtml()
     m_htmlSource.reset();
     const auto deadline = pressDeadline();
     m_pressDeadline.reset();
-    std::optional<HtmlForm> html;
     switch (source) {
     case Source::Nothing:
+        return std::nullopt;
     case Source::Reader:
-        break;
+        return reader()->readHtml();
     case Source::Wayland:
         if (!qtOffers(kHtmlForm))
-            break;
+            return std::nullopt;
         if (const auto read = WaylandClipboardReader::open(deadline))
             return read->readHtml();
-        html = qtHtml();
         break;
     case Source::Qt:
-        html = qtHtml();
         break;
     }
-    return html;
+    return qtHtml();
 }
 
 void QtClipboard::writeText(const std::string& text)

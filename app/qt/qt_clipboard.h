@@ -39,9 +39,10 @@ public:
     // clipboard after the last event this program saw) is made once more with the server's time,
     // and when that fails too, the clipboard is left to its owner and standard error says so.
     void writeText(const std::string& text) override;
-    // Of the owner that hasText asked: on Wayland, where Qt was told of an HTML form, through a read
-    // of its own with its own deadline (a read holds the keyboard only while it lasts, and the
-    // compositor gives the selection to the window again when it has the keyboard back);
+    // Of the owner that hasText asked: on X11 through the reader, within the press's deadline; on
+    // Wayland, where Qt was told of an HTML form, through a read of its own under the same deadline
+    // (a read holds the keyboard only while it lasts, and the compositor gives the selection to the
+    // window again when it has the keyboard back);
     // elsewhere Qt's mime data.
     std::optional<HtmlForm> readHtml() override;
 
