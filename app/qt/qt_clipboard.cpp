@@ -93,35 +93,6 @@ Selection selectionOf(QClipboard::Mode mode)
     return mode == QClipboard::Selection ? Selection::Primary : Selection::Clipboard;
 }
 
-std::optional<std::string> bytesOf(const QMimeData& data, std::string_view form)
-{
-    const QString name = QString::fromLatin1(form.data(), static_cast<qsizetype>(form.size()));
-    if (!data.hasFormat(name))
-        return std::nullopt;
-    const QByteArray bytes = data.data(name);
-    if (static_cast<size_t>(bytes.size()) > X11ClipboardReader::kTextLimit)
-        return std::nullopt;
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-std::optional<HtmlForm> qtHtml()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (data == nullptr)
-        return std::nullopt;
-    std::optional<std::string> html = bytesOf(*data, kHtmlForm);
-    if (!html)
-        return std::nullopt;
-    HtmlForm form { offeredText(std::move(*html)), {} };
-    for (const std::string_view addressForm : kPageAddressForms) {
-        if (std::optional<std::string> address = bytesOf(*data, addressForm)) {
-            form.pageAddress = offeredFirstLine(std::move(*address));
-            break;
-        }
-    }
-    return form;
-}
-
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // Qt names the forms of the selection it was told of without asking its source.
