@@ -432,16 +432,23 @@ std::string passageOfHtml(std::string_view html, std::string_view pageAddress)
     return PassageWriter(html, pageAddress).write();
 }
 
-std::string pressText(Clipboard& clipboard, bool preferHtml)
+PressText pressTextWithScheme(Clipboard& clipboard, bool preferHtml)
 {
     std::string text = clipboard.hasText() ? clipboard.readText() : std::string(kNoClipboardText);
-    if (!preferHtml && findScheme(text) != std::string_view::npos)
-        return text;
-    const auto html = clipboard.readHtml();
+    const size_t scheme = findScheme(text);
+    if (!preferHtml && scheme != kNone)
+        return { std::move(text), scheme };
+    auto html = clipboard.readHtml();
     if (!html)
-        return text;
+        return { std::move(text), scheme };
     std::string passage = passageOfHtml(html->html, html->pageAddress);
-    return preferHtml || findScheme(passage) != std::string_view::npos ? passage : text;
+    html.reset();
+    const size_t passageScheme = findScheme(passage);
+    if (preferHtml || passageScheme != kNone)
+        return { std::move(passage), passageScheme };
+    return { std::move(text), scheme };
 }
+
+std::string pressText(Clipboard& clipboard, bool preferHtml) { return pressTextWithScheme(clipboard, preferHtml).text; }
 
 } // namespace linkstow

@@ -49,7 +49,7 @@ public:
     // one of them is a '&'. Any other block goes through appendBlock as it is.
     bool decodesIn(const ByteBlock& block, uint64_t kept) const
     {
-        return m_decodes && (m_references.pending() || (block.equalToAny('&') & kept) != 0);
+        return m_decodes && (m_references.pending() || (kept != 0 && (block.equalToAny('&') & kept) != 0));
     }
 
     // Takes the bytes of a block whose bits are set in `kept`, one by one through the decoder.
