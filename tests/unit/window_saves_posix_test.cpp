@@ -1,6 +1,8 @@
+#include "storage/file_output_posix.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/window_fixture.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -38,7 +40,8 @@ TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesWithoutA
     w.ButtonSaveClick();
     EXPECT_TRUE(m_view.boxes.empty());
     EXPECT_EQ(content("News.url"), kQuickSaved);
-    EXPECT_EQ(count(), 1U);
+    EXPECT_EQ(content("News (replaced).url"), std::string(400, 'o')) << "a window without a trash keeps it beside";
+    EXPECT_EQ(count(), 2U);
 }
 
 TEST_F(WindowSavesOnDisk, QuickSaveKeepsTheBoxesByteForByte)
@@ -59,17 +62,38 @@ TEST_F(WindowSavesOnDisk, QuickSaveKeepsTheBoxesByteForByte)
 struct RefusedCase
 {
     const char* row;
-    const char* name;
-    const char* prepare; // "" or one of: remove folder, refuse writing, directory, fifo
+    std::string name;
+    const char* prepare; // "" or one of: remove folder, refuse writing, directory, fifo, read-only, full disk
+    const char* reason; // the error box's second line, before the full path
 };
+
+bool g_diskFull = false;
+
+// The system's calls on a disk that is full while g_diskFull says so.
+const PosixCalls& fillingDisk()
+{
+    static PosixCalls calls = [] {
+        PosixCalls filling = systemPosixCalls();
+        filling.write = [](int fd, const void* data, size_t size) -> ssize_t {
+            if (!g_diskFull)
+                return ::write(fd, data, size);
+            errno = ENOSPC;
+            return -1;
+        };
+        return filling;
+    }();
+    return calls;
+}
 
 class QuickSaveRefused : public WindowSavesOnDisk, public testing::WithParamInterface<RefusedCase>
 {};
 
 TEST_P(QuickSaveRefused, ShowsTheErrorBoxAndTheNextGoodSaveShowsNothing)
 {
-    WindowBehaviour& w = ready();
     const std::string prepare = GetParam().prepare;
+    g_diskFull = prepare == "full disk";
+    m_makeFile = [] { return std::make_unique<PosixFileOutput>(fillingDisk()); };
+    WindowBehaviour& w = ready();
     const std::string name = GetParam().name;
     if (prepare == "remove folder")
         fs::remove_all(folder());
@@ -81,22 +105,31 @@ TEST_P(QuickSaveRefused, ShowsTheErrorBoxAndTheNextGoodSaveShowsNothing)
     if (prepare == "fifo") {
         ASSERT_EQ(mkfifo(file("fifo.url").c_str(), 0644), 0);
     }
+    if (prepare == "read-only") {
+        std::ofstream(file(name + ".url")) << "mine";
+        fs::permissions(file(name + ".url"), fs::perms::owner_read | fs::perms::others_read);
+        fs::permissions(folder(), fs::perms::all);
+    }
     m_view.nameBox = name;
     {
         std::optional<OrdinaryUser> user;
-        if (prepare == "refuse writing")
+        if (prepare == "refuse writing" || prepare == "read-only")
             user.emplace();
         w.ButtonSaveClick();
     }
     EXPECT_EQ(m_view.boxes, std::vector<std::string> { "save error" });
+    EXPECT_EQ(m_view.saveErrorTexts,
+              std::vector<std::string> { "Invalid Filename or Folder Error - file not saved\n"
+                                         + std::string(GetParam().reason) + ": " + file(name + ".url") });
     fs::create_directories(folder());
-    const bool keepsWhatStood = prepare == "directory" || prepare == "fifo";
+    const bool keepsWhatStood = prepare == "directory" || prepare == "fifo" || prepare == "read-only";
     EXPECT_EQ(count(), keepsWhatStood ? 1U : 0U) << "nothing is left, and what stood there is untouched";
     if (keepsWhatStood) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(file(name + ".url"))));
     }
 
     fs::permissions(folder(), fs::perms::owner_all);
+    g_diskFull = false;
     m_view.boxes.clear();
     m_view.nameBox = "Good";
     w.ButtonSaveClick();
@@ -104,14 +137,19 @@ TEST_P(QuickSaveRefused, ShowsTheErrorBoxAndTheNextGoodSaveShowsNothing)
     EXPECT_EQ(content("Good.url"), kQuickSaved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, QuickSaveRefused,
-                         testing::Values(RefusedCase { "MissingFolder", "News", "remove folder" },
-                                         RefusedCase { "LineBreakInName", "two\r\nlines", "" },
-                                         RefusedCase { "MissingSubfolder", "missing/News", "" },
-                                         RefusedCase { "WritingRefused", "News", "refuse writing" },
-                                         RefusedCase { "DirectoryAtTheName", "dir", "directory" },
-                                         RefusedCase { "FifoAtTheName", "fifo", "fifo" }),
-                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.row); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, QuickSaveRefused,
+    testing::Values(RefusedCase { "MissingFolder", "News", "remove folder", "The folder does not exist" },
+                    RefusedCase { "LineBreakInName", "two\r\nlines", "",
+                                  "The name holds a character that no file name may hold" },
+                    RefusedCase { "MissingSubfolder", "missing/News", "", "The folder does not exist" },
+                    RefusedCase { "WritingRefused", "News", "refuse writing", "You may not write in this folder" },
+                    RefusedCase { "DirectoryAtTheName", "dir", "directory", "A folder has this name" },
+                    RefusedCase { "FifoAtTheName", "fifo", "fifo", "Something that is not a file has this name" },
+                    RefusedCase { "ReadOnlyFile", "News", "read-only", "The file is read-only" },
+                    RefusedCase { "FullDisk", "News", "full disk", "The disk is full" },
+                    RefusedCase { "NameTooLong", std::string(252, 'n'), "", "The name is too long" }),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.row); });
 
 TEST_F(WindowSavesOnDisk, QuickSaveReplacesALinkAtTheNameAndNeverWritesThroughIt)
 {

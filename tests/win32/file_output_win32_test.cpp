@@ -217,7 +217,10 @@ TEST_F(Win32FileOutputTest, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWh
     const Win32Calls failedFlush { system.writeFile, failingFlush, system.moveFileEx };
     Win32FileOutput failing(failedFlush);
     bool ran = false;
-    failing.setBeforePlacing([&] { ran = true; });
+    failing.setBeforePlacing([&] {
+        ran = true;
+        return true;
+    });
     ASSERT_TRUE(failing.create(pathOf("a.url")));
     ASSERT_TRUE(failing.write("x"));
     EXPECT_FALSE(failing.close());
