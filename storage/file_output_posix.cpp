@@ -218,6 +218,8 @@ bool PosixFileOutput::takesThePlaceOf(const std::string& path, std::optional<Kep
     {};
     if (m_calls.lstat(path.c_str(), &status) != 0)
         return errno == ENOENT;
+    if (neverReplacing())
+        return failedFor(SaveFailure::NameTaken, EEXIST);
     if (S_ISLNK(status.st_mode))
         return true;
     if (S_ISDIR(status.st_mode))

@@ -123,9 +123,18 @@ struct CuedCalls
     static const PosixCalls& calls()
     {
         static const PosixCalls cued {
-            &lstat,  &access, &open,  &fchmod, systemPosixCalls().fchown,
-            &write,  &fsync,  &close, &rename, systemPosixCalls().unlink,
-            &linkat, systemPosixCalls().renameNoReplace,
+            &lstat,
+            &access,
+            &open,
+            &fchmod,
+            systemPosixCalls().fchown,
+            &write,
+            &fsync,
+            &close,
+            &rename,
+            systemPosixCalls().unlink,
+            &linkat,
+            systemPosixCalls().renameNoReplace,
         };
         return cued;
     }
