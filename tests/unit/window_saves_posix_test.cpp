@@ -3,6 +3,7 @@
 #include "tests/support/window_fixture.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -150,6 +151,52 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase { "FullDisk", "News", "full disk", "The disk is full" },
                     RefusedCase { "NameTooLong", std::string(252, 'n'), "", "The name is too long" }),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.row); });
+
+// A file system that stores only the first 12 bytes of a name, as some cut long names.
+std::string cutName(const char* path)
+{
+    const std::string whole(path);
+    const size_t slash = whole.rfind('/');
+    return whole.substr(0, slash + 1) + whole.substr(slash + 1, 12);
+}
+
+const PosixCalls& cuttingNames()
+{
+    static PosixCalls calls = [] {
+        PosixCalls cutting = systemPosixCalls();
+        cutting.open = [](const char* path, int flags, mode_t mode) {
+            return (flags & O_TMPFILE) == O_TMPFILE ? ::open(path, flags, mode)
+                                                    : ::open(cutName(path).c_str(), flags, mode);
+        };
+        cutting.rename = [](const char* from, const char* to) { return ::rename(from, cutName(to).c_str()); };
+        cutting.linkat = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+            return ::linkat(fromFolder, from, toFolder, cutName(to).c_str(), flags);
+        };
+        return cutting;
+    }();
+    return calls;
+}
+
+// The new file must stand under exactly the name asked for: where the file system stored another,
+// the save fails, the file under the changed name goes and what stood at the name stays.
+TEST_F(WindowSavesOnDisk, AFileSystemThatChangesTheNameFailsTheSave)
+{
+    m_makeFile = [] { return std::make_unique<PosixFileOutput>(cuttingNames()); };
+    WindowBehaviour& w = ready();
+    const std::string old = "[InternetShortcut]\r\nURL=https://a.example/\r\n";
+    std::ofstream(file("Long news of the day.url"), std::ios::binary) << old;
+    for (const char* name : { "Long news of the day", "Long news of the night" }) {
+        m_view.nameBox = name;
+        w.ButtonSaveClick();
+    }
+    const std::string box = "Invalid Filename or Folder Error - file not saved\nThe file system would store the file "
+                            "under another name: ";
+    EXPECT_EQ(m_view.saveErrorTexts,
+              (std::vector<std::string> { box + file("Long news of the day.url"),
+                                          box + file("Long news of the night.url") }));
+    EXPECT_EQ(content("Long news of the day.url"), old);
+    EXPECT_EQ(count(), 1U);
+}
 
 TEST_F(WindowSavesOnDisk, QuickSaveReplacesALinkAtTheNameAndNeverWritesThroughIt)
 {
