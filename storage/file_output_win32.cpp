@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <optional>
 
 namespace linkstow {
 
@@ -85,22 +86,50 @@ bool sameNames(const std::wstring& a, const std::wstring& b)
         == CSTR_EQUAL;
 }
 
-// Where the file behind a handle stands now, or nothing where the system cannot tell.
-std::wstring finalPathOf(HANDLE file)
+// Which file a handle holds: its number on its volume (the file never leaves the target's folder,
+// and Wine tells a volume only to some handles). Nothing where the system cannot tell.
+std::optional<std::array<DWORD, 2>> identityOf(HANDLE file)
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length
-            = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length);
-    }
-    return {};
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &information))
+        return std::nullopt;
+    return std::array<DWORD, 2> { information.nFileIndexHigh, information.nFileIndexLow };
+}
+
+std::optional<std::array<DWORD, 2>> identityAt(const std::wstring& path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::optional<std::array<DWORD, 2>> identity = identityOf(file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return identity;
+}
+
+// The name a folder's listing gives the entry at the path, or nothing where none stands there.
+std::optional<std::wstring> listedNameAt(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found {};
+    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FindClose(search);
+    return std::wstring(found.cFileName);
+}
+
+// Removes the entries of a folder that are the given file, whatever their names.
+void removeUnderAnyName(const std::wstring& folder, const std::array<DWORD, 2>& identity)
+{
+    WIN32_FIND_DATAW found {};
+    const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring path = folder + found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && identityAt(path) == identity)
+            DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 } // namespace
@@ -358,22 +387,16 @@ bool Win32FileOutput::refusedMove()
 
 // The file must stand under exactly the name asked for, letter case aside: a file system may cut
 // or change a name (Wine cuts long names at its own limit). Else the file goes from where it is.
+// Where the system cannot tell which file the moved one is, the name alone is looked at.
 bool Win32FileOutput::standsUnderItsName(HANDLE moved)
 {
-    const std::wstring asked = lastPartOf(m_target);
-    const std::wstring actual = moved == INVALID_HANDLE_VALUE ? std::wstring() : finalPathOf(moved);
-    if (!actual.empty()) {
-        if (sameNames(lastPartOf(actual), asked))
-            return true;
-        DeleteFileW(actual.c_str());
-        return failedFor(SaveFailure::NameChanged, ERROR_INVALID_NAME);
-    }
-    WIN32_FIND_DATAW found {};
-    const HANDLE search = FindFirstFileW(m_target.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return failedFor(SaveFailure::NameChanged, ERROR_INVALID_NAME);
-    FindClose(search);
-    return sameNames(found.cFileName, asked) || failedFor(SaveFailure::NameChanged, ERROR_INVALID_NAME);
+    const std::optional<std::array<DWORD, 2>> identity = identityOf(moved);
+    const std::optional<std::wstring> listed = listedNameAt(m_target);
+    if (listed && sameNames(*listed, lastPartOf(m_target)) && (!identity || identityAt(m_target) == identity))
+        return true;
+    if (identity)
+        removeUnderAnyName(folderOf(m_target), *identity);
+    return failedFor(SaveFailure::NameChanged, ERROR_INVALID_NAME);
 }
 
 void Win32FileOutput::discard()

@@ -54,10 +54,7 @@ bool succeeded(const SaveInResult& result) { return result.saved; }
 
 std::string saveErrorText(SaveFailure failure, std::string_view systemWords, const std::string& path)
 {
-    std::string text(design::kSaveErrorText);
-    if (failure == SaveFailure::None && systemWords.empty())
-        return text;
-    return text + "\n" + plainWords(failure, systemWords) + ": " + path;
+    return std::string(design::kSaveErrorText) + "\n" + plainWords(failure, systemWords) + ": " + path;
 }
 
 std::string platformErrorText(std::string_view message)
@@ -188,8 +185,12 @@ template<typename Save> auto WindowBehaviour::withNewFile(const std::string& pat
     const std::unique_ptr<FileOutput> file = m_seams.makeFile();
     auto saved = save(SaveTools { *m_seams.clock, m_localeValues, *file });
     if (!succeeded(saved)) {
-        std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": " << failureReasonOf(*file) << std::endl;
-        m_failedSaveText = saveErrorText(file->failure(), file->failureReason(), fullPath(path));
+        // A save whose output never failed was refused for its name before the disk was touched.
+        const SaveFailure failure = file->failure() == SaveFailure::None ? SaveFailure::ForbiddenName : file->failure();
+        const std::string reason = file->failureReason();
+        std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": "
+                  << (reason.empty() ? plainWords(failure, {}) : reason) << std::endl;
+        m_failedSaveText = saveErrorText(failure, reason, fullPath(path));
     }
     return saved;
 }

@@ -23,7 +23,7 @@ std::string platformErrorText(std::string_view message);
 std::string platformErrorTextOfCurrentError();
 
 // The error box's text for a failed save: the design's sentence, then a line with the reason in
-// plain words and the full path. The sentence alone where nothing tells why.
+// plain words and the full path.
 std::string saveErrorText(SaveFailure failure, std::string_view systemWords, const std::string& path);
 
 // The locale values read again after the system announced a change: the patterns, separators and
