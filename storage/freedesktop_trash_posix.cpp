@@ -26,8 +26,8 @@ std::string systemWords(int error) { return std::generic_category().message(erro
 std::string deletionDate(const LocalTime& t)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    static_cast<void>(std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                                    t.minute, t.second));
     return text;
 }
 
@@ -62,6 +62,14 @@ bool deviceOf(std::string path, dev_t& device)
     }
     device = status.st_dev;
     return true;
+}
+
+// Where a file of the folder stands, seen from the top of its file system.
+std::string pathFromTop(const std::string& top, const std::string& folder, const std::string& name)
+{
+    std::string path = folder.size() > top.size() ? folder.substr(top.size() + 1) + '/' : std::string();
+    path += name;
+    return path;
 }
 
 std::string realFolderOf(const std::string& path)
@@ -105,8 +113,7 @@ bool FreedesktopTrash::take(const std::string& path, std::string& reason)
     const std::string files = place.folder + "files/";
     if (!folderAt(place.folder + "info", reason) || !folderAt(place.folder + "files", reason))
         return false;
-    const std::string where
-        = place.top.empty() ? fullPath(path) : realFolderOf(path).substr(place.top.size() + 1) + "/" + name;
+    const std::string where = place.top.empty() ? fullPath(path) : pathFromTop(place.top, realFolderOf(path), name);
     const std::string text
         = "[Trash Info]\nPath=" + escapedPath(where) + "\nDeletionDate=" + deletionDate(m_clock.now()) + "\n";
     for (int n = 1; n <= kMostNamesInTrash; ++n) {
@@ -116,7 +123,7 @@ bool FreedesktopTrash::take(const std::string& path, std::string& reason)
         if (failure == SaveFailure::NameTaken)
             continue;
         if (failure != SaveFailure::None) {
-            reason = "its info file was not written: " + reason;
+            reason.insert(0, "its info file was not written: ");
             return false;
         }
         const std::string trashed = files + inTrash;

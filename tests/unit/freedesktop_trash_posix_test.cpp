@@ -203,6 +203,9 @@ TEST_F(FreedesktopTrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop)
     fs::permissions(away, fs::perms::all);
     std::ofstream(away / "x.url") << "x";
     fs::permissions(away / "x.url", fs::perms::all);
+    const fs::path atTop = away.string() + ".url";
+    std::ofstream(atTop) << "top";
+    fs::permissions(atTop, fs::perms::all);
     fs::permissions(m_root / "links", fs::perms::all);
     fs::permissions(m_root / "data", fs::perms::all);
     const fs::path top = "/dev/shm/.Trash-65534";
@@ -211,7 +214,7 @@ TEST_F(FreedesktopTrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop)
     std::string reasonFromTop;
     {
         OrdinaryUser user;
-        taken = take((away / "x.url").string());
+        taken = take((away / "x.url").string()) && take(atTop.string());
         std::ofstream(m_root / "links" / "y.url") << "y";
         // The data home on /dev/shm: the file on /tmp has no trash that this user may make.
         takenFromTop = FreedesktopTrash({ away.string(), 65534 }, m_clock)
@@ -220,12 +223,16 @@ TEST_F(FreedesktopTrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop)
     const std::map<std::string, std::string> trashed = filesBelow(top);
     fs::remove_all(top);
     fs::remove_all(away);
+    fs::remove(atTop);
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
     EXPECT_TRUE(taken) << m_reason;
     EXPECT_EQ(trashed,
               (std::map<std::string, std::string> {
-                  { "files/x.url", "x" }, { "info/x.url.trashinfo", info(away.filename().string() + "/x.url") } }));
+                  { "files/x.url", "x" },
+                  { "info/x.url.trashinfo", info(away.filename().string() + "/x.url") },
+                  { "files/" + atTop.filename().string(), "top" },
+                  { "info/" + atTop.filename().string() + ".trashinfo", info(atTop.filename().string()) } }));
     EXPECT_FALSE(takenFromTop);
     EXPECT_NE(reasonFromTop.find("no trash on its file system"), std::string::npos) << reasonFromTop;
 }
