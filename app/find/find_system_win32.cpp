@@ -1,7 +1,7 @@
 #include "app/find/find_system.h"
-#include "app/win32/locale_values_win32.h"
-#include "app/win32/win32_clipboard.h"
 #include "text/unicode_text.h"
+#include "win32/locale_values_win32.h"
+#include "win32/win32_clipboard.h"
 
 #include <fcntl.h>
 #include <io.h>

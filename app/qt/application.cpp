@@ -1,7 +1,7 @@
 #include "app/qt/application.h"
 
-#include "app/linkstow_version.h"
 #include "app/qt/push_button_keys.h"
+#include "version/linkstow_version.h"
 
 #include <QApplication>
 #include <QGuiApplication>

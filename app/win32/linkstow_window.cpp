@@ -1,10 +1,10 @@
 #include "app/win32/linkstow_window.h"
 
-#include "app/win32/locale_values_win32.h"
 #include "app/win32/save_dialog.h"
-#include "app/win32/trash_win32.h"
-#include "app/win32/win32_clipboard.h"
 #include "text/unicode_text.h"
+#include "win32/locale_values_win32.h"
+#include "win32/trash_win32.h"
+#include "win32/win32_clipboard.h"
 
 #include <stdexcept>
 #include <utility>
