@@ -107,15 +107,22 @@ bool FreedesktopTrash::take(const std::string& path, std::string& reason)
         return false;
     }
     Place place;
-    if (!placeFor(path, status.st_dev, place, reason))
-        return false;
-    const std::string info = place.folder + "info/";
-    const std::string files = place.folder + "files/";
-    if (!folderAt(place.folder + "info", reason) || !folderAt(place.folder + "files", reason))
+    if (!placeFor(path, status.st_dev, place, reason) || !folderAt(place.folder + "info", reason)
+        || !folderAt(place.folder + "files", reason))
         return false;
     const std::string where = place.top.empty() ? fullPath(path) : pathFromTop(place.top, realFolderOf(path), name);
     const std::string text
         = "[Trash Info]\nPath=" + escapedPath(where) + "\nDeletionDate=" + deletionDate(m_clock.now()) + "\n";
+    return putInto(place, path, name, text, reason);
+}
+
+// Under the first name of the trash that is free both for the info file and for the file; a
+// file whose name is taken in files/ (of an info file gone astray) takes the next.
+bool FreedesktopTrash::putInto(const Place& place, const std::string& path, const std::string& name,
+                               const std::string& text, std::string& reason) const
+{
+    const std::string info = place.folder + "info/";
+    const std::string files = place.folder + "files/";
     for (int n = 1; n <= kMostNamesInTrash; ++n) {
         const std::string inTrash = trashName(name, n);
         const std::string infoFile = info + inTrash + ".trashinfo";

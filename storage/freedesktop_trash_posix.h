@@ -43,6 +43,8 @@ private:
     bool placeFor(const std::string& path, dev_t device, Place& place, std::string& reason) const;
     bool homeTrash(dev_t device, Place& place, std::string& reason) const;
     bool topTrash(const std::string& path, dev_t device, Place& place, std::string& reason) const;
+    bool putInto(const Place& place, const std::string& path, const std::string& name, const std::string& text,
+                 std::string& reason) const;
     SaveFailure writeInfo(const std::string& infoFile, const std::string& text, std::string& reason) const;
 
     TrashPlaces m_places;

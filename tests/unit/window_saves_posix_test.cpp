@@ -1,4 +1,6 @@
 #include "storage/file_output_posix.h"
+#include "storage/freedesktop_trash_posix.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/window_fixture.h"
 
@@ -196,6 +198,32 @@ TEST_F(WindowSavesOnDisk, AFileSystemThatChangesTheNameFailsTheSave)
                                           box + file("Long news of the night.url") }));
     EXPECT_EQ(content("Long news of the day.url"), old);
     EXPECT_EQ(count(), 1U);
+}
+
+// The desktop's trash as the Linux window has it, in a data home of the test's own: a link of
+// another address goes there, and where the trash is no folder it stays beside the new one.
+TEST_F(WindowSavesOnDisk, QuickSaveOverAnotherAddressGoesToTheTrashOrStaysBeside)
+{
+    const std::string dataHome = (m_root / "data").string();
+    m_moveToTrash = [dataHome](const std::string& path, std::string& reason) {
+        FixedClock clock(kSaveTime);
+        return FreedesktopTrash({ dataHome, ::getuid() }, clock).take(path, reason);
+    };
+    WindowBehaviour& w = ready();
+    const std::string old = "[InternetShortcut]\r\nURL=https://old.example/\r\n";
+    std::ofstream(file("News.url"), std::ios::binary) << old;
+    w.ButtonSaveClick();
+    std::ifstream trashed(m_root / "data" / "Trash" / "files" / "News.url", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(trashed), {}), old);
+
+    fs::remove_all(m_root / "data" / "Trash");
+    std::ofstream(m_root / "data" / "Trash") << "not a folder";
+    std::ofstream(file("News.url"), std::ios::binary) << old;
+    w.ButtonSaveClick();
+    EXPECT_TRUE(m_view.boxes.empty());
+    EXPECT_EQ(content("News.url"), kQuickSaved);
+    EXPECT_EQ(content("News (replaced).url"), old);
+    EXPECT_EQ(count(), 2U);
 }
 
 TEST_F(WindowSavesOnDisk, QuickSaveReplacesALinkAtTheNameAndNeverWritesThroughIt)
