@@ -1,4 +1,5 @@
 #include "app/find/find_system.h"
+#include "extract/html_passage.h"
 #include "text/unicode_text.h"
 #include "win32/locale_values_win32.h"
 #include "win32/win32_clipboard.h"
@@ -56,12 +57,10 @@ std::vector<std::string> programArguments(int argc, char* argv[])
 
 std::FILE* openForReading(const std::string& path) { return _wfopen(unicode::toUtf16<wchar_t>(path).c_str(), L"rb"); }
 
-ClipboardText readClipboardText()
+ClipboardText readClipboardText(bool preferHtml)
 {
     Win32Clipboard clipboard(nullptr);
-    if (!clipboard.hasText())
-        return { std::string(), {} };
-    return { clipboard.readText(), {} };
+    return { pressText(clipboard, preferHtml), {} };
 }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }

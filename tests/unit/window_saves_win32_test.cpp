@@ -1,6 +1,6 @@
 #include "storage/file_output_win32.h"
 #include "storage/folder.h"
-#include "tests/support/window_fixture.h"
+#include "tests/support/window_saves_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,20 +11,8 @@
 namespace linkstow {
 namespace {
 
-const std::string kQuickSaved = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=ftp://a.b/x\r\n";
-
-// The window's saves through the system's file output, into a folder given with a final backslash.
-class WindowSavesOnDisk : public WindowFixture
-{
-protected:
-    WindowBehaviour& ready()
-    {
-        WindowBehaviour& w = activated("[OPTIONS]\r\nDefaultFolder=" + folder() + "\\\r\n");
-        m_view.urlBox = "ftp://a.b/x";
-        m_view.nameBox = "News";
-        return w;
-    }
-};
+const std::string kQuickSaved
+    = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
 
 TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesAtOnce)
 {
@@ -104,7 +92,7 @@ TEST_F(WindowSavesOnDisk, AFileSystemThatChangesTheNameFailsTheSave)
     static const Win32Calls cutting { systemWin32Calls().writeFile, systemWin32Calls().flushFileBuffers, cuttingMove };
     m_makeFile = [] { return std::make_unique<Win32FileOutput>(cutting); };
     WindowBehaviour& w = ready();
-    const std::string old = "[InternetShortcut]\r\nURL=ftp://a.b/x\r\n";
+    const std::string old = "[InternetShortcut]\r\nURL=https://a.example/\r\n";
     std::ofstream(file("Long news of the day.url"), std::ios::binary) << old;
     for (const char* name : { "Long news of the day", "Long news of the night" }) {
         m_view.nameBox = name;
