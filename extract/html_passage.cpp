@@ -1,9 +1,11 @@
 #include "extract/html_passage.h"
 
+#include "extract/byte_block.h"
 #include "extract/clipboard.h"
 #include "extract/link_finder.h"
 #include "text/ascii.h"
 #include "text/character_references.h"
+#include "text/huge_pages.h"
 #include "text/uri_reference.h"
 
 #include <algorithm>
@@ -16,46 +18,127 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-// What a byte is to the reader of a tag, looked up once: most bytes of an HTML form are in tags.
+// What a byte is to the reader of a tag and of a link, looked up once: most bytes of an HTML form
+// are in tags.
 enum ByteKind : unsigned char
 {
     kSpace = 1, // the blanks HTML knows between attributes
     kEndsName = 2, // a blank, '/' or '>' ends a tag's or an attribute's name
     kEndsAttributeName = 4, // and so does '='
     kEndsUnquoted = 8, // a blank or '>' ends an unquoted value
+    kEndsAddress = 16, // a byte up to blank, '"', '(', ')', '<' or '>' would end an address early
+    kAmpersand = 32,
+    kLineBreakOrTab = 64, // browsers drop these inside an address
 };
 
 constexpr std::array<unsigned char, 256> makeByteKinds()
 {
     std::array<unsigned char, 256> kinds {};
+    for (int c = 0; c <= ' '; ++c)
+        kinds[static_cast<size_t>(c)] = kEndsAddress;
     for (const unsigned char c : { ' ', '\t', '\n', '\f', '\r' })
-        kinds[c] = kSpace | kEndsName | kEndsAttributeName | kEndsUnquoted;
+        kinds[c] |= kSpace | kEndsName | kEndsAttributeName | kEndsUnquoted;
+    for (const unsigned char c : { '\t', '\n', '\r' })
+        kinds[c] |= kLineBreakOrTab;
+    for (const unsigned char c : { '"', '(', ')', '<' })
+        kinds[c] = kEndsAddress;
     kinds['/'] = kEndsName | kEndsAttributeName;
-    kinds['>'] = kEndsName | kEndsAttributeName | kEndsUnquoted;
+    kinds['>'] = kEndsName | kEndsAttributeName | kEndsUnquoted | kEndsAddress;
     kinds['='] = kEndsAttributeName;
+    kinds['&'] = kAmpersand;
     return kinds;
 }
 
 constexpr std::array<unsigned char, 256> kByteKinds = makeByteKinds();
 
-bool is(char c, ByteKind kind) { return (kByteKinds[static_cast<unsigned char>(c)] & kind) != 0; }
+bool is(char c, unsigned char kinds) { return (kByteKinds[static_cast<unsigned char>(c)] & kinds) != 0; }
 
 bool isSpace(char c) { return is(c, kSpace); }
 
-bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool anyIs(std::string_view text, unsigned char kinds)
 {
-    for (const std::string_view n : names) {
-        if (ascii::equalsIgnoringCase(name, n))
-            return true;
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), [kinds](char c) { return is(c, kinds); });
 }
 
-// The position of the first occurrence of `what` from `from` on, or the end of the text.
-size_t findFrom(std::string_view text, std::string_view what, size_t from)
+// The elements whose names change what the passage keeps, told apart by length and letters
+// without regard to case; every other name is Other.
+enum class Element : unsigned char
 {
-    const size_t found = text.find(what, from);
-    return found == kNone ? text.size() : found;
+    Other,
+    Html,
+    Head,
+    Body,
+    Br,
+    Base,
+    Link,
+    Title,
+    Script,
+    Style,
+    OtherOfTheHead, // basefont, bgsound, meta, noscript, noframes, template
+};
+
+Element elementNamed(std::string_view name)
+{
+    constexpr size_t kLongest = 8;
+    if (name.size() < 2 || name.size() > kLongest)
+        return Element::Other;
+    char lower[kLongest];
+    std::transform(name.begin(), name.end(), lower, ascii::toLower);
+    const std::string_view n(lower, name.size());
+    switch (n.size()) {
+    case 2:
+        return n == "br" ? Element::Br : Element::Other;
+    case 4:
+        if (n == "html")
+            return Element::Html;
+        if (n == "head")
+            return Element::Head;
+        if (n == "body")
+            return Element::Body;
+        if (n == "base")
+            return Element::Base;
+        if (n == "link")
+            return Element::Link;
+        return n == "meta" ? Element::OtherOfTheHead : Element::Other;
+    case 5:
+        if (n == "title")
+            return Element::Title;
+        return n == "style" ? Element::Style : Element::Other;
+    case 6:
+        return n == "script" ? Element::Script : Element::Other;
+    case 7:
+        return n == "bgsound" ? Element::OtherOfTheHead : Element::Other;
+    default:
+        return n == "basefont" || n == "noscript" || n == "noframes" || n == "template" ? Element::OtherOfTheHead
+                                                                                        : Element::Other;
+    }
+}
+
+// What the passage does with an attribute, by its name.
+enum class AttributeRole : unsigned char
+{
+    Kept,
+    Dropped, // style and on…: their values hold no links of the text
+    Link, // href and src
+};
+
+AttributeRole roleOf(std::string_view name)
+{
+    // Only href, src, style and on… are edited: their first letters pass over the rest.
+    switch (ascii::toLower(name.front())) {
+    case 'h':
+        return ascii::equalsIgnoringCase(name, "href") ? AttributeRole::Link : AttributeRole::Kept;
+    case 's':
+        if (ascii::equalsIgnoringCase(name, "src"))
+            return AttributeRole::Link;
+        return ascii::equalsIgnoringCase(name, "style") ? AttributeRole::Dropped : AttributeRole::Kept;
+    case 'o':
+        return name.size() >= 2 && ascii::toLower(name[1]) == 'n' ? AttributeRole::Dropped : AttributeRole::Kept;
+    default:
+        return AttributeRole::Kept;
+    }
 }
 
 // One attribute of a tag; positions in the HTML, the value's with its quotes.
@@ -67,49 +150,44 @@ struct Attribute
     std::string_view value; // without the quotes
 };
 
-// One tag as a browser reads it, from its '<' to behind its '>'.
-struct Tag
+// An attribute's value as the browser reads it into `out`: its references decoded, the blanks
+// around it dropped and the tabs and line breaks inside it.
+void readValue(std::string_view value, std::string& out)
 {
-    size_t to;
-    std::string_view name;
-    bool end;
-};
-
-// The byte that an address cannot hold without ending early, and any byte up to blank.
-bool endsAnAddress(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '(' || c == ')' || c == '<' || c == '>';
-}
-
-// Browsers drop the blanks around an address and the tabs and line breaks inside it.
-std::string cleanedAddress(std::string_view value)
-{
-    const auto isTidy = [](char c) { return static_cast<unsigned char>(c) > ' ' || c == ' '; };
-    if (value.empty()
-        || (static_cast<unsigned char>(value.front()) > ' ' && static_cast<unsigned char>(value.back()) > ' '
-            && std::all_of(value.begin(), value.end(), isTidy)))
-        return std::string(value);
+    out.clear();
+    const auto keep = [&out](char c) {
+        if (!is(c, kLineBreakOrTab))
+            out += c;
+    };
     size_t from = 0;
     size_t to = value.size();
-    while (from < to && static_cast<unsigned char>(value[from]) <= ' ')
-        ++from;
-    while (to > from && static_cast<unsigned char>(value[to - 1]) <= ' ')
-        --to;
-    std::string address;
-    address.reserve(to - from);
-    for (size_t i = from; i < to; ++i) {
-        if (value[i] != '\t' && value[i] != '\n' && value[i] != '\r')
-            address += value[i];
+    if (value.find('&') == kNone) {
+        while (from < to && isBlankOrControl(value[from]))
+            ++from;
+        while (to > from && isBlankOrControl(value[to - 1]))
+            --to;
+        std::for_each(value.begin() + static_cast<std::ptrdiff_t>(from),
+                      value.begin() + static_cast<std::ptrdiff_t>(to), keep);
+        return;
     }
-    return address;
-}
-
-// An attribute's value as the browser reads it, its references decoded.
-std::string decodedValue(std::string_view value)
-{
-    if (value.find('&') == kNone)
-        return cleanedAddress(value);
-    return cleanedAddress(html::decodeReferences(value, html::ReferencePlace::AttributeValue));
+    // Decoded references may make blanks of their own, which go as the written ones do.
+    html::ReferenceDecoder decoder(html::ReferencePlace::AttributeValue);
+    const auto put = [&out](char c) { out += c; };
+    for (const char c : value)
+        decoder.put(c, put);
+    decoder.finish(put);
+    from = 0;
+    to = out.size();
+    while (from < to && isBlankOrControl(out[from]))
+        ++from;
+    while (to > from && isBlankOrControl(out[to - 1]))
+        --to;
+    size_t kept = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (!is(out[i], kLineBreakOrTab))
+            out[kept++] = out[i];
+    }
+    out.resize(kept);
 }
 
 // Walks the HTML once, copying what is part of the passage and writing the edits where they fall.
@@ -118,21 +196,25 @@ class PassageWriter
 public:
     PassageWriter(std::string_view html, std::string_view pageAddress)
         : m_html(html)
-        , m_page(uri::isAbsolute(pageAddress) ? std::optional<std::string>(pageAddress) : std::nullopt)
     {
-        if (m_page)
-            m_against = uri::split(*m_page);
+        if (uri::isAbsolute(pageAddress)) {
+            m_page = pageAddress;
+            m_against = uri::split(m_page);
+            m_pageItself = uri::withoutFragment(m_page);
+        }
         // Links made absolute make the passage longer than the HTML; room that is never written
         // costs no memory.
         m_out.reserve(html.size() + html.size() / 2);
+        adviseHugePages(m_out.data(), m_out.capacity());
     }
 
     std::string write() &&
     {
         size_t at = 0;
         while (at < m_html.size()) {
-            const size_t open = findFrom(m_html, "<", at);
-            text(at, open);
+            const size_t open = skipTo(m_html.data(), m_html.size(), at, '<');
+            if (m_inHead)
+                text(at, open);
             if (open >= m_html.size())
                 break;
             at = markup(open);
@@ -142,11 +224,9 @@ public:
     }
 
 private:
-    // Text between markup: a head ends at the first text that is not blank.
+    // Text between markup inside a head: the head ends at the first text that is not blank.
     void text(size_t from, size_t to)
     {
-        if (!m_inHead)
-            return;
         for (size_t i = from; i < to; ++i) {
             if (!isSpace(m_html[i])) {
                 dropTo(i);
@@ -161,6 +241,8 @@ private:
     size_t markup(size_t open)
     {
         const std::string_view rest = m_html.substr(open);
+        if (rest.size() >= 2 && ascii::isLetter(rest[1]))
+            return startTag(open);
         if (rest.starts_with("<!--"))
             return dropped(open, commentEnd(open));
         if (rest.starts_with("<!") || rest.starts_with("<?"))
@@ -172,8 +254,6 @@ private:
                 return dropped(open, behindClose(open + 2));
             return endTag(open);
         }
-        if (rest.size() >= 2 && ascii::isLetter(rest[1]))
-            return startTag(open);
         return open + 1; // a '<' of the text
     }
 
@@ -207,7 +287,7 @@ private:
 
     size_t behindClose(size_t from)
     {
-        const size_t close = findFrom(m_html, ">", from);
+        const size_t close = skipTo(m_html.data(), m_html.size(), from, '>');
         return close < m_html.size() ? close + 1 : close;
     }
 
@@ -218,74 +298,84 @@ private:
         return from;
     }
 
-    // The next attribute from `at`, or nothing at the tag's '>' (`at` then stands behind it and
-    // `closed` is set) or at the end of the HTML.
-    std::optional<Attribute> nextAttribute(size_t& at, bool& closed) const
+    size_t spacesFrom(size_t at) const
+    {
+        while (at < m_html.size() && isSpace(m_html[at]))
+            ++at;
+        return at;
+    }
+
+    // The next attribute from `at` into `a`; false at the tag's '>' (`at` then stands behind it
+    // and `closed` is set) or at the end of the HTML.
+    bool nextAttribute(size_t& at, bool& closed, Attribute& a) const
     {
         const size_t size = m_html.size();
         while (at < size && (isSpace(m_html[at]) || m_html[at] == '/'))
             ++at;
         if (at >= size)
-            return std::nullopt;
+            return false;
         if (m_html[at] == '>') {
             ++at;
             closed = true;
-            return std::nullopt;
+            return false;
         }
-        Attribute a {};
         a.nameFrom = at;
         ++at; // a name may begin with '='
         while (at < size && !is(m_html[at], kEndsAttributeName))
             ++at;
         a.nameTo = at;
         a.name = m_html.substr(a.nameFrom, a.nameTo - a.nameFrom);
-        size_t look = at;
-        while (look < size && isSpace(m_html[look]))
-            ++look;
+        size_t look = spacesFrom(at);
         if (look >= size || m_html[look] != '=') {
             a.valueFrom = a.valueTo = a.nameTo;
-            return a;
+            a.value = {};
+            return true;
         }
-        ++look;
-        while (look < size && isSpace(m_html[look]))
-            ++look;
+        look = spacesFrom(look + 1);
         a.valueFrom = look;
         if (look < size && (m_html[look] == '"' || m_html[look] == '\'')) {
-            const size_t quote = m_html.find(m_html[look], look + 1);
-            if (quote == kNone) {
+            const size_t quote = skipTo(m_html.data(), size, look + 1, m_html[look]);
+            if (quote >= size) {
                 at = size;
-                return std::nullopt;
+                return false;
             }
             a.value = m_html.substr(look + 1, quote - look - 1);
             at = a.valueTo = quote + 1;
-            return a;
+            return true;
         }
         while (look < size && !is(m_html[look], kEndsUnquoted))
             ++look;
         a.value = m_html.substr(a.valueFrom, look - a.valueFrom);
         at = a.valueTo = look;
-        return a;
+        return true;
     }
 
     // Passes over the attributes of a tag; false when the HTML ends inside it.
     template<typename Each> bool attributes(size_t& at, Each each)
     {
         bool closed = false;
-        while (const std::optional<Attribute> a = nextAttribute(at, closed))
-            each(*a);
+        Attribute a {};
+        while (nextAttribute(at, closed, a))
+            each(a);
         return closed;
+    }
+
+    bool passAttributes(size_t& at)
+    {
+        return attributes(at, [](const Attribute&) {});
     }
 
     size_t endTag(size_t open)
     {
         const size_t nameFrom = open + 2;
-        const std::string_view name = m_html.substr(nameFrom, nameEnd(nameFrom) - nameFrom);
-        size_t at = nameFrom + name.size();
-        if (!attributes(at, [](const Attribute&) {}))
+        const size_t nameTo = nameEnd(nameFrom);
+        size_t at = nameTo;
+        if (!passAttributes(at))
             return dropped(open, m_html.size()); // a tag the HTML ends in is no tag
         if (m_inHead) {
             dropTo(at);
-            m_inHead = !isOneOf(name, { "head", "body", "html", "br" });
+            const Element e = elementNamed(m_html.substr(nameFrom, nameTo - nameFrom));
+            m_inHead = e != Element::Head && e != Element::Body && e != Element::Html && e != Element::Br;
         }
         return at;
     }
@@ -293,39 +383,38 @@ private:
     size_t startTag(size_t open)
     {
         const size_t nameFrom = open + 1;
-        const std::string_view name = m_html.substr(nameFrom, nameEnd(nameFrom) - nameFrom);
-        const bool headElement = isOneOf(name,
-                                         { "head", "base", "basefont", "bgsound", "link", "meta", "title", "noscript",
-                                           "noframes", "style", "script", "template" });
-        if (!headElement && !ascii::equalsIgnoringCase(name, "html")) {
+        const size_t nameTo = nameEnd(nameFrom);
+        const Element e = elementNamed(m_html.substr(nameFrom, nameTo - nameFrom));
+        if (e == Element::Other || e == Element::Body || e == Element::Br) {
             m_headSeen = true; // the body has begun: a later <head> is none
             if (m_inHead) {
                 dropTo(open);
                 m_inHead = false;
             }
         }
-        if (isOneOf(name, { "script", "style" }))
-            return dropped(open, rawTextEnd(nameFrom + name.size(), name));
-        if (m_inHead && ascii::equalsIgnoringCase(name, "title"))
-            return dropped(open, rawTextEnd(nameFrom + name.size(), name));
+        if (e == Element::Script || e == Element::Style || (m_inHead && e == Element::Title))
+            return dropped(open, rawTextEnd(nameTo, nameFrom, nameTo));
+        if (e != Element::Head && e != Element::Base && e != Element::Link && !m_inHead)
+            return keptTag(open, nameTo);
         // A <link> names a style sheet or a feed of the page, never a link of its text.
-        if (isOneOf(name, { "head", "base", "link" }) || m_inHead) {
-            const bool base = ascii::equalsIgnoringCase(name, "base");
-            size_t at = nameFrom + name.size();
-            const bool whole = attributes(at, [&](const Attribute& a) {
-                if (base && ascii::equalsIgnoringCase(a.name, "href"))
-                    takeBase(a.value);
-            });
-            if (ascii::equalsIgnoringCase(name, "head") && !m_headSeen)
-                m_inHead = true;
-            m_headSeen = m_headSeen || ascii::equalsIgnoringCase(name, "head");
-            return dropped(open, whole ? at : m_html.size());
-        }
-        size_t at = nameFrom + name.size();
+        size_t at = nameTo;
+        const bool whole = attributes(at, [&](const Attribute& a) {
+            if (e == Element::Base && ascii::equalsIgnoringCase(a.name, "href"))
+                takeBase(a.value);
+        });
+        if (e == Element::Head && !m_headSeen)
+            m_inHead = true;
+        m_headSeen = m_headSeen || e == Element::Head;
+        return dropped(open, whole ? at : m_html.size());
+    }
+
+    // A tag of the passage, its links written whole; dropped where the HTML ends inside it.
+    size_t keptTag(size_t open, size_t nameTo)
+    {
+        size_t at = nameTo;
         const size_t copiedBefore = m_out.size();
         const size_t cursorBefore = m_copied;
-        const bool whole = attributes(at, [&](const Attribute& a) { edit(a); });
-        if (whole)
+        if (attributes(at, [&](const Attribute& a) { edit(a); }))
             return at;
         // The HTML ends inside the tag: none of it is written.
         m_out.resize(copiedBefore);
@@ -335,48 +424,48 @@ private:
 
     // Behind the "</name" and its '>' that end a script, a style or a title; the end of the HTML
     // when none does.
-    size_t rawTextEnd(size_t from, std::string_view name)
+    size_t rawTextEnd(size_t from, size_t nameFrom, size_t nameTo)
     {
+        const std::string_view name = m_html.substr(nameFrom, nameTo - nameFrom);
         size_t at = from;
-        if (!attributes(at, [](const Attribute&) {}))
+        if (!passAttributes(at))
             return m_html.size();
         for (;;) {
             const size_t close = m_html.find("</", at);
             if (close == kNone)
                 return m_html.size();
-            const size_t nameFrom = close + 2;
-            const std::string_view candidate = m_html.substr(nameFrom, name.size());
-            const size_t after = nameFrom + name.size();
+            const size_t candidateFrom = close + 2;
+            const std::string_view candidate = m_html.substr(candidateFrom, name.size());
+            const size_t after = candidateFrom + name.size();
             if (ascii::equalsIgnoringCase(candidate, name)
-                && (after >= m_html.size() || isSpace(m_html[after]) || m_html[after] == '/' || m_html[after] == '>')) {
+                && (after >= m_html.size() || is(m_html[after], kEndsName))) {
                 size_t behind = after;
-                return attributes(behind, [](const Attribute&) {}) ? behind : m_html.size();
+                return passAttributes(behind) ? behind : m_html.size();
             }
-            at = nameFrom;
+            at = candidateFrom;
         }
     }
 
     void edit(const Attribute& a)
     {
-        // Only href, src, style and on… are edited: their first letters pass over the rest.
-        const char first = ascii::toLower(a.name.front());
-        if (first != 'h' && first != 's' && first != 'o')
+        switch (roleOf(a.name)) {
+        case AttributeRole::Kept:
             return;
-        if (ascii::equalsIgnoringCase(a.name, "style") || ascii::startsWithIgnoringCase(a.name, "on")) {
+        case AttributeRole::Dropped:
             dropFrom(a.nameFrom, a.valueTo);
             return;
+        case AttributeRole::Link:
+            break;
         }
-        if (!ascii::equalsIgnoringCase(a.name, "href") && !ascii::equalsIgnoringCase(a.name, "src"))
-            return;
-        const std::optional<std::string_view> target = linkTarget(a.value);
-        if (!target) {
-            dropFrom(a.nameFrom, a.valueTo);
-            return;
-        }
+        const size_t written = m_out.size();
+        const size_t copied = m_copied;
         copyTo(a.nameTo);
-        m_out += "=\"";
-        writeAddress(*target);
-        m_out += '"';
+        if (!writeLink(a.value)) {
+            m_out.resize(written);
+            m_copied = copied;
+            dropFrom(a.nameFrom, a.valueTo);
+            return;
+        }
         m_copied = a.valueTo;
     }
 
@@ -386,57 +475,75 @@ private:
         if (m_baseTaken)
             return;
         m_baseTaken = true;
-        const std::string href = decodedValue(value);
-        m_base = m_page ? uri::resolve(*m_page, href) : uri::resolve(std::string_view(), href);
-        if (m_base)
-            m_against = uri::split(*m_base);
+        readValue(value, m_reference);
+        const std::optional<std::string> base
+            = m_page.empty() ? uri::resolve(std::string_view(), m_reference) : uri::resolve(m_page, m_reference);
+        if (!base)
+            return;
+        m_base = *base;
+        m_against = uri::split(m_base);
+        m_baseItself = uri::withoutFragment(m_base);
     }
 
-    // The address a link's value leads to, valid until the next link's; nothing for the page itself.
-    std::optional<std::string_view> linkTarget(std::string_view value)
+    // Writes `="address"` for a link's value, made absolute straight into the passage; false for
+    // a link to the page itself, which the caller takes back.
+    bool writeLink(std::string_view value)
     {
-        const bool plain = value.find('&') == kNone && !value.empty() && static_cast<unsigned char>(value.front()) > ' '
-            && static_cast<unsigned char>(value.back()) > ' '
-            && std::none_of(value.begin(), value.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+        const bool plain = !value.empty() && !isBlankOrControl(value.front()) && !isBlankOrControl(value.back())
+            && !anyIs(value, kAmpersand | kLineBreakOrTab);
         if (!plain)
-            m_reference = decodedValue(value);
+            readValue(value, m_reference);
         const std::string_view reference = plain ? value : std::string_view(m_reference);
         if (reference.empty() || reference.front() == '#')
-            return std::nullopt;
-        if (!uri::resolveInto(m_against, reference, m_target, m_scratch))
-            return reference; // nothing to resolve against: as written
-        const std::string_view page = uri::withoutFragment(m_target);
-        const std::optional<std::string>& base = m_base ? m_base : m_page;
-        if ((m_page && page == uri::withoutFragment(*m_page)) || (base && page == uri::withoutFragment(*base)))
-            return std::nullopt;
-        return std::string_view(m_target);
+            return false;
+        m_out += "=\"";
+        const size_t from = m_out.size();
+        if (!uri::appendResolved(m_against, reference, m_out, m_scratch)) {
+            writeEscaped(reference); // nothing to resolve against: as written
+        } else {
+            const std::string_view page = uri::withoutFragment(std::string_view(m_out).substr(from));
+            if ((!m_page.empty() && page == m_pageItself) || (!m_base.empty() && page == m_baseItself))
+                return false;
+            const std::string_view target = std::string_view(m_out).substr(from);
+            if (anyIs(target, kEndsAddress | kAmpersand)) {
+                m_target.assign(target);
+                m_out.resize(from);
+                writeEscaped(m_target);
+            }
+        }
+        m_out += '"';
+        return true;
     }
 
     // The address as the value of a double-quoted attribute that a press reads whole: the bytes
     // that would end it as %XX, and each '&' that would be read as a reference as "&amp;".
-    void writeAddress(std::string_view address)
+    void writeEscaped(std::string_view address)
     {
         constexpr std::string_view kHex = "0123456789ABCDEF";
-        const std::string escaped = address.find('&') == kNone
-            ? std::string()
-            : html::escapeReferences(address, html::ReferencePlace::AttributeValue);
-        for (const char c : escaped.empty() ? address : std::string_view(escaped)) {
-            if (!endsAnAddress(c)) {
-                m_out += c;
+        size_t copied = 0;
+        for (size_t i = 0; i < address.size(); ++i) {
+            const char c = address[i];
+            if (!is(c, kEndsAddress | kAmpersand))
+                continue;
+            m_out.append(address, copied, i - copied);
+            copied = i + 1;
+            if (c == '&') {
+                m_out += html::startsReference(address.substr(i), html::ReferencePlace::AttributeValue) ? "&amp;" : "&";
                 continue;
             }
             const auto byte = static_cast<unsigned char>(c);
-            m_out += '%';
-            m_out += kHex[byte >> 4];
-            m_out += kHex[byte & 0x0F];
+            const char escaped[] = { '%', kHex[byte >> 4], kHex[byte & 0x0F] };
+            m_out.append(escaped, sizeof escaped);
         }
+        m_out.append(address, copied);
     }
 
     void copyTo(size_t to)
     {
-        if (to > m_copied)
+        if (to > m_copied) {
             m_out.append(m_html, m_copied, to - m_copied);
-        m_copied = std::max(m_copied, to);
+            m_copied = to;
+        }
     }
 
     void dropFrom(size_t from, size_t to)
@@ -448,14 +555,16 @@ private:
     void dropTo(size_t to) { m_copied = std::max(m_copied, to); }
 
     std::string_view m_html;
-    std::optional<std::string> m_page;
-    std::optional<std::string> m_base;
+    std::string m_page; // empty without a page address of its own
+    std::string m_base; // the <base href> made absolute, once taken
+    std::string_view m_pageItself; // the page's address without its fragment
+    std::string_view m_baseItself; // the base's, once taken
     uri::Parts m_against; // the base in force, or the page, split; no scheme where neither is there
     bool m_baseTaken = false;
     bool m_inHead = false;
     bool m_headSeen = false; // a head, or what ends the place for one
     std::string m_reference; // a link's value decoded, where it had to be
-    std::string m_target; // the address it leads to
+    std::string m_target; // an address that has bytes to escape
     std::string m_scratch; // room for resolving it
     std::string m_out;
     size_t m_copied = 0; // the HTML is copied or dropped up to here

@@ -117,10 +117,15 @@ std::optional<std::string> resolve(const Parts& base, std::string_view reference
     return target;
 }
 
-// Section 5.2.2, each part written as 5.3 recomposes it.
 bool resolveInto(const Parts& base, std::string_view reference, std::string& target, std::string& scratch)
 {
     target.clear();
+    return appendResolved(base, reference, target, scratch);
+}
+
+// Section 5.2.2, each part written as 5.3 recomposes it.
+bool appendResolved(const Parts& base, std::string_view reference, std::string& target, std::string& scratch)
+{
     const Parts r = split(reference);
     if (!r.scheme && !base.scheme)
         return false;

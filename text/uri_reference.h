@@ -43,4 +43,7 @@ std::optional<std::string> resolve(const Parts& base, std::string_view reference
 // the caller's, so that resolving many references allocates nothing once both have grown.
 bool resolveInto(const Parts& base, std::string_view reference, std::string& target, std::string& scratch);
 
+// The same appended to `out`, whose bytes before stay; nothing is appended where it answers false.
+bool appendResolved(const Parts& base, std::string_view reference, std::string& out, std::string& scratch);
+
 } // namespace linkstow::uri

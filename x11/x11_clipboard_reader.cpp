@@ -1,7 +1,7 @@
 #include "x11/x11_clipboard_reader.h"
 
 #include "text/clipboard_forms.h"
-#include "x11/huge_pages.h"
+#include "text/huge_pages.h"
 
 #include <algorithm>
 #include <array>

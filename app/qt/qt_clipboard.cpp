@@ -2,7 +2,7 @@
 
 #include "text/clipboard_forms.h"
 #include "wayland/wayland_clipboard_reader.h"
-#include "x11/huge_pages.h"
+#include "text/huge_pages.h"
 #include "x11/x11_clipboard_reader.h"
 
 #include <QAbstractNativeEventFilter>

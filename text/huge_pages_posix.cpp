@@ -1,4 +1,4 @@
-#include "x11/huge_pages.h"
+#include "text/huge_pages.h"
 
 #include <cstdint>
 #include <sys/mman.h>
