@@ -4,7 +4,10 @@
 #   bench/html_press_vs_xclip.sh BUILD [MB] [RUNS]
 # It prints the median of RUNS (default 5) of each: xclip's read of the HTML to /dev/null, the
 # core's press on the same bytes (press_bench --press-html: the passage and parse, the read left
-# out), and where `linkstow-find --clipboard --html` exists, the whole program's press, read included.
+# out), LinkStow's own X read of the form (x11_read_bench: the first read of a fresh process, and
+# the later reads of one process), and where `linkstow-find --clipboard --html` exists, the whole
+# program's press, read included. An xclip that owns the clipboard lives on in the background:
+# its output goes to /dev/null, so that no pipe of the script waits for it.
 set -eu
 build=${1:?usage: $0 BUILD [MB] [RUNS]}
 megabytes=${2:-50}
@@ -23,7 +26,7 @@ trap cleanup EXIT
 
 "$build/bench/press_bench" --write-html "$work/page.html" "$megabytes"
 start_virtual_display "$work"
-xclip -selection clipboard -t text/html -i "$work/page.html" 2>/dev/null &
+xclip -selection clipboard -t text/html -i "$work/page.html" >/dev/null 2>&1 &
 owner_pid=$!
 # xclip serves the selection once it owns it: wait for the first full read.
 for _ in $(seq 50); do
@@ -45,11 +48,17 @@ xclip_ms=$(for _ in $(seq "$runs"); do milliseconds xclip -selection clipboard -
 core_ms=$(for _ in $(seq "$runs"); do "$build/bench/press_bench" --press-html "$work/page.html"; done | median)
 echo "xclip -o -t text/html, ${megabytes} MB: ${xclip_ms} ms"
 echo "press on the same HTML (passage and parse, read left out): ${core_ms} ms"
+reader=$build/bench/x11_read_bench
+if [ -x "$reader" ]; then
+    first_ms=$(for _ in $(seq "$runs"); do "$reader" 1; done | median)
+    later_ms=$("$reader" $((runs + 1)) | tail -n +2 | median)
+    echo "LinkStow's X read of the form: ${first_ms} ms the first of a process, ${later_ms} ms a later one"
+fi
 find=$build/app/find/linkstow-find
 if [ -x "$find" ] && "$find" --help 2>&1 | grep -q -- '--html'; then
     # Each run presses on a fresh copy: a press leaves the remainder as text.
     program_ms=$(for _ in $(seq "$runs"); do
-        xclip -selection clipboard -t text/html -i "$work/page.html" 2>/dev/null
+        xclip -selection clipboard -t text/html -i "$work/page.html" >/dev/null 2>&1
         milliseconds sh -c "\"$find\" --clipboard --html | head -n 1"
     done | median)
     echo "linkstow-find --clipboard --html, its first link: ${program_ms} ms"

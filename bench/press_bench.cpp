@@ -8,6 +8,7 @@
 //   press_bench --press-html FILE            one press on the file's HTML, its time in ms
 #include "extract/clipboard.h"
 #include "extract/link_finder.h"
+#include "text/huge_pages.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -62,6 +63,17 @@ namespace {
 
 using linkstow::Clipboard;
 
+// A copy in fresh room backed by huge pages where the kernel allows, as the program's X reader
+// fills a form it reads and its Qt clipboard the text it offers back.
+std::string adviseCopy(std::string_view bytes)
+{
+    std::string copy;
+    copy.reserve(bytes.size());
+    linkstow::adviseHugePages(copy.data(), copy.capacity());
+    copy.assign(bytes);
+    return copy;
+}
+
 // Hands its buffers over, as a clipboard that has just read the system's text into it would.
 class MemoryClipboard final : public Clipboard
 {
@@ -70,7 +82,7 @@ public:
     std::string readText() override { return std::move(text); }
     void writeText(const std::string& t) override
     {
-        text = t;
+        text = adviseCopy(t);
         html.reset();
     }
     std::optional<linkstow::HtmlForm> readHtml() override { return std::move(html); }
@@ -240,7 +252,7 @@ void htmlPressBenchmark(benchmark::State& state, const HtmlCase& c)
     for (auto _ : state) {
         state.PauseTiming();
         clipboard.text = "The porting guide says what changed";
-        clipboard.html = linkstow::HtmlForm { original, kPageAddress };
+        clipboard.html = linkstow::HtmlForm { adviseCopy(original), kPageAddress };
         const size_t before = g_current.load();
         g_peak.store(before);
         state.ResumeTiming();
@@ -323,12 +335,14 @@ std::optional<int> runTool(int argc, char** argv)
         std::FILE* file = std::fopen(argv[2], "rb");
         if (file == nullptr)
             return 1;
-        MemoryClipboard clipboard;
-        clipboard.html = linkstow::HtmlForm { std::string(), kPageAddress };
+        std::string html;
         char buffer[1 << 16];
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            clipboard.html->html.append(buffer, n);
+            html.append(buffer, n);
         std::fclose(file);
+        MemoryClipboard clipboard;
+        clipboard.html = linkstow::HtmlForm { adviseCopy(html), kPageAddress };
+        html = std::string();
         clipboard.text = "no address in the text";
         std::string url;
         std::string name;

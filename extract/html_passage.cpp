@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace linkstow {
@@ -62,6 +63,15 @@ bool anyIs(std::string_view text, unsigned char kinds)
     return std::any_of(text.begin(), text.end(), [kinds](char c) { return is(c, kinds); });
 }
 
+// Every kind that a byte of the text has.
+unsigned char kindsIn(std::string_view text)
+{
+    unsigned char kinds = 0;
+    for (const char c : text)
+        kinds |= kByteKinds[static_cast<unsigned char>(c)];
+    return kinds;
+}
+
 // The elements whose names change what the passage keeps, told apart by length and letters
 // without regard to case; every other name is Other.
 enum class Element : unsigned char
@@ -79,40 +89,54 @@ enum class Element : unsigned char
     OtherOfTheHead, // basefont, bgsound, meta, noscript, noframes, template
 };
 
+// The first eight bytes of a name as one number, its letters in lower case: among names of one
+// length, telling a name apart from the few that matter takes one comparison each.
+constexpr uint64_t keyOf(std::string_view name)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        key |= uint64_t { static_cast<unsigned char>(ascii::toLower(name[i])) } << (8 * i);
+    return key;
+}
+
 Element elementNamed(std::string_view name)
 {
-    constexpr size_t kLongest = 8;
-    if (name.size() < 2 || name.size() > kLongest)
-        return Element::Other;
-    char lower[kLongest];
-    std::transform(name.begin(), name.end(), lower, ascii::toLower);
-    const std::string_view n(lower, name.size());
-    switch (n.size()) {
+    const uint64_t key = keyOf(name.substr(0, 8));
+    switch (name.size()) {
     case 2:
-        return n == "br" ? Element::Br : Element::Other;
+        return key == keyOf("br") ? Element::Br : Element::Other;
     case 4:
-        if (n == "html")
+        switch (key) {
+        case keyOf("html"):
             return Element::Html;
-        if (n == "head")
+        case keyOf("head"):
             return Element::Head;
-        if (n == "body")
+        case keyOf("body"):
             return Element::Body;
-        if (n == "base")
+        case keyOf("base"):
             return Element::Base;
-        if (n == "link")
+        case keyOf("link"):
             return Element::Link;
-        return n == "meta" ? Element::OtherOfTheHead : Element::Other;
+        case keyOf("meta"):
+            return Element::OtherOfTheHead;
+        default:
+            return Element::Other;
+        }
     case 5:
-        if (n == "title")
+        if (key == keyOf("title"))
             return Element::Title;
-        return n == "style" ? Element::Style : Element::Other;
+        return key == keyOf("style") ? Element::Style : Element::Other;
     case 6:
-        return n == "script" ? Element::Script : Element::Other;
+        return key == keyOf("script") ? Element::Script : Element::Other;
     case 7:
-        return n == "bgsound" ? Element::OtherOfTheHead : Element::Other;
+        return key == keyOf("bgsound") ? Element::OtherOfTheHead : Element::Other;
+    case 8:
+        return key == keyOf("basefont") || key == keyOf("noscript") || key == keyOf("noframes")
+                || key == keyOf("template")
+            ? Element::OtherOfTheHead
+            : Element::Other;
     default:
-        return n == "basefont" || n == "noscript" || n == "noframes" || n == "template" ? Element::OtherOfTheHead
-                                                                                        : Element::Other;
+        return Element::Other;
     }
 }
 
@@ -139,6 +163,12 @@ AttributeRole roleOf(std::string_view name)
     default:
         return AttributeRole::Kept;
     }
+}
+
+// Whether an address is a page's own, a fragment of it at most; `page` holds no fragment.
+bool leadsTo(std::string_view address, std::string_view page)
+{
+    return address.starts_with(page) && (address.size() == page.size() || address[page.size()] == '#');
 }
 
 // One attribute of a tag; positions in the HTML, the value's with its quotes.
@@ -170,11 +200,20 @@ void readValue(std::string_view value, std::string& out)
                       value.begin() + static_cast<std::ptrdiff_t>(to), keep);
         return;
     }
-    // Decoded references may make blanks of their own, which go as the written ones do.
+    // Decoded references may make blanks of their own, which go as the written ones do. Between
+    // references the bytes go over in one piece.
     html::ReferenceDecoder decoder(html::ReferencePlace::AttributeValue);
     const auto put = [&out](char c) { out += c; };
-    for (const char c : value)
-        decoder.put(c, put);
+    for (size_t i = 0; i < value.size();) {
+        if (!decoder.pending()) {
+            const size_t ampersand = std::min(value.find('&', i), value.size());
+            out.append(value, i, ampersand - i);
+            i = ampersand;
+            if (i == value.size())
+                break;
+        }
+        decoder.put(value[i++], put);
+    }
     decoder.finish(put);
     from = 0;
     to = out.size();
@@ -201,18 +240,19 @@ public:
             m_page = pageAddress;
             m_against = uri::split(m_page);
             m_pageItself = uri::withoutFragment(m_page);
+            m_againstKinds = kindsIn(m_page);
         }
         // Links made absolute make the passage longer than the HTML; room that is never written
         // costs no memory.
-        m_out.reserve(html.size() + html.size() / 2);
-        adviseHugePages(m_out.data(), m_out.capacity());
+        makeRoom(html.size() + html.size() / 2);
     }
 
     std::string write() &&
     {
         size_t at = 0;
         while (at < m_html.size()) {
-            const size_t open = skipTo(m_html.data(), m_html.size(), at, '<');
+            const size_t open = firstWhere(
+                m_html, at, [](const ByteBlock& b) { return b.equalToAny('<'); }, [](char c) { return c == '<'; });
             if (m_inHead)
                 text(at, open);
             if (open >= m_html.size())
@@ -483,29 +523,39 @@ private:
         m_base = *base;
         m_against = uri::split(m_base);
         m_baseItself = uri::withoutFragment(m_base);
+        m_againstKinds = kindsIn(m_base);
     }
 
     // Writes `="address"` for a link's value, made absolute straight into the passage; false for
     // a link to the page itself, which the caller takes back.
     bool writeLink(std::string_view value)
     {
+        unsigned char kinds = kindsIn(value);
         const bool plain = !value.empty() && !isBlankOrControl(value.front()) && !isBlankOrControl(value.back())
-            && !anyIs(value, kAmpersand | kLineBreakOrTab);
-        if (!plain)
+            && (kinds & (kAmpersand | kLineBreakOrTab)) == 0;
+        if (!plain) {
             readValue(value, m_reference);
+            kinds = kindsIn(m_reference);
+        }
         const std::string_view reference = plain ? value : std::string_view(m_reference);
         if (reference.empty() || reference.front() == '#')
             return false;
+        // The address made absolute is at most the base, a '/' and the reference, and writing it
+        // as a value makes a byte at most five ("&amp;").
+        makeRoom(5 * (std::max(m_page.size(), m_base.size()) + reference.size() + 2) + 3);
         m_out += "=\"";
         const size_t from = m_out.size();
         if (!uri::appendResolved(m_against, reference, m_out, m_scratch)) {
             writeEscaped(reference); // nothing to resolve against: as written
         } else {
-            const std::string_view page = uri::withoutFragment(std::string_view(m_out).substr(from));
-            if ((!m_page.empty() && page == m_pageItself) || (!m_base.empty() && page == m_baseItself))
-                return false;
             const std::string_view target = std::string_view(m_out).substr(from);
-            if (anyIs(target, kEndsAddress | kAmpersand)) {
+            if ((!m_page.empty() && leadsTo(target, m_pageItself))
+                || (!m_base.empty() && leadsTo(target, m_baseItself)))
+                return false;
+            // The address is made of the base's bytes and the reference's (and '/'): where neither
+            // holds a byte to write otherwise, it holds none either.
+            if (((kinds | m_againstKinds) & (kEndsAddress | kAmpersand)) != 0
+                && anyIs(target, kEndsAddress | kAmpersand)) {
                 m_target.assign(target);
                 m_out.resize(from);
                 writeEscaped(m_target);
@@ -538,9 +588,23 @@ private:
         m_out.append(address, copied);
     }
 
+    // Room for `bytes` more, in fresh room backed by huge pages as the first was: a string that
+    // grows by itself would fault in its new room a small page at a time.
+    void makeRoom(size_t bytes)
+    {
+        if (m_out.capacity() - m_out.size() >= bytes)
+            return;
+        std::string larger;
+        larger.reserve(std::max(2 * m_out.capacity(), m_out.size() + bytes));
+        adviseHugePages(larger.data(), larger.capacity());
+        larger.append(m_out);
+        m_out.swap(larger);
+    }
+
     void copyTo(size_t to)
     {
         if (to > m_copied) {
+            makeRoom(to - m_copied);
             m_out.append(m_html, m_copied, to - m_copied);
             m_copied = to;
         }
@@ -560,6 +624,7 @@ private:
     std::string_view m_pageItself; // the page's address without its fragment
     std::string_view m_baseItself; // the base's, once taken
     uri::Parts m_against; // the base in force, or the page, split; no scheme where neither is there
+    unsigned char m_againstKinds = 0; // the kinds of its bytes
     bool m_baseTaken = false;
     bool m_inHead = false;
     bool m_headSeen = false; // a head, or what ends the place for one

@@ -143,6 +143,9 @@ char32_t numericCharacter(unsigned long long number)
 
 NamedCharacter namedCharacter(std::string_view name)
 {
+    // By far the most frequent name on pages, so it is not looked up.
+    if (name == "amp")
+        return { 0x26, true };
     const auto* found = std::lower_bound(std::begin(kNames), std::end(kNames), name,
                                          [](const Entry& e, std::string_view n) { return e.name < n; });
     if (found == std::end(kNames) || found->name != name)

@@ -7,18 +7,45 @@ namespace linkstow::uri {
 namespace {
 
 // The part before the first ':' is a scheme only where it reads as one: a letter, then letters,
-// digits, '+', '-' or '.'; "a/b:c" and ":x" have none.
+// digits, '+', '-' or '.'; "a/b:c" and ":x" have none. So the first byte that is none of these
+// tells: a scheme ends there only at a ':'.
 std::optional<std::string_view> schemeOf(std::string_view reference)
 {
-    const size_t colon = reference.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !ascii::isLetter(reference[0]))
+    if (reference.empty() || !ascii::isLetter(reference[0]))
         return std::nullopt;
-    for (size_t i = 1; i < colon; ++i) {
+    size_t i = 1;
+    for (; i < reference.size(); ++i) {
         const char c = reference[i];
         if (!ascii::isLetter(c) && !ascii::isDigit(c) && c != '+' && c != '-' && c != '.')
-            return std::nullopt;
+            break;
     }
-    return reference.substr(0, colon);
+    if (i == reference.size() || reference[i] != ':')
+        return std::nullopt;
+    return reference.substr(0, i);
+}
+
+// The first position from `from` on that holds `c`, or npos. References are short, and a loop
+// ends sooner than a call to memchr would.
+size_t positionOf(std::string_view text, char c, size_t from = 0)
+{
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Whether a path holds a segment "." or "..", the only segments that removing them changes.
+bool hasDotSegment(std::string_view path)
+{
+    for (size_t i = positionOf(path, '.'); i != std::string_view::npos; i = positionOf(path, '.', i + 1)) {
+        if (i > 0 && path[i - 1] != '/')
+            continue;
+        const size_t end = i + 1 < path.size() && path[i + 1] == '.' ? i + 2 : i + 1;
+        if (end == path.size() || path[end] == '/')
+            return true;
+    }
+    return false;
 }
 
 void appendAuthority(std::optional<std::string_view> authority, std::string& out)
@@ -43,16 +70,20 @@ Parts split(std::string_view reference)
     Parts parts;
     parts.scheme = schemeOf(reference);
     std::string_view rest = parts.scheme ? reference.substr(parts.scheme->size() + 1) : reference;
-    if (const size_t hash = rest.find('#'); hash != std::string_view::npos) {
-        parts.fragment = rest.substr(hash + 1);
-        rest = rest.substr(0, hash);
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != '?' && rest[end] != '#')
+        ++end;
+    if (end < rest.size() && rest[end] == '?') {
+        const size_t hash = positionOf(rest, '#', end + 1);
+        parts.query = rest.substr(end + 1, hash == std::string_view::npos ? std::string_view::npos : hash - end - 1);
+        if (hash != std::string_view::npos)
+            parts.fragment = rest.substr(hash + 1);
+    } else if (end < rest.size()) {
+        parts.fragment = rest.substr(end + 1);
     }
-    if (const size_t question = rest.find('?'); question != std::string_view::npos) {
-        parts.query = rest.substr(question + 1);
-        rest = rest.substr(0, question);
-    }
+    rest = rest.substr(0, end);
     if (rest.starts_with("//")) {
-        const size_t pathStart = rest.find('/', 2);
+        const size_t pathStart = positionOf(rest, '/', 2);
         parts.authority = rest.substr(2, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - 2);
         rest = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
     }
@@ -62,7 +93,7 @@ Parts split(std::string_view reference)
 
 bool isAbsolute(std::string_view reference) { return schemeOf(reference).has_value(); }
 
-std::string_view withoutFragment(std::string_view reference) { return reference.substr(0, reference.find('#')); }
+std::string_view withoutFragment(std::string_view reference) { return reference.substr(0, positionOf(reference, '#')); }
 
 std::string removeDotSegments(std::string_view path)
 {
@@ -74,31 +105,46 @@ std::string removeDotSegments(std::string_view path)
 // Each segment is appended once and removed at most once, so the work is linear in the path.
 void appendWithoutDotSegments(std::string_view input, std::string& output)
 {
+    if (!hasDotSegment(input)) {
+        output.append(input);
+        return;
+    }
+    // What stood in `output` before stays: the last segment is looked for behind it only, so that
+    // a path appended to a long text costs no more than the path.
     const size_t base = output.size();
     const auto removeLastSegment = [&output, base] {
-        const size_t slash = output.rfind('/');
-        output.resize(slash == std::string::npos || slash < base ? base : slash);
+        size_t end = output.size();
+        while (end > base && output[end - 1] != '/')
+            --end;
+        output.resize(end > base ? end - 1 : base);
     };
-    while (!input.empty()) {
-        if (input.starts_with("../")) {
-            input.remove_prefix(3);
-        } else if (input.starts_with("./") || input.starts_with("/./")) {
-            input.remove_prefix(2);
-        } else if (input == "/.") {
-            input = "/";
-        } else if (input.starts_with("/../")) {
-            input.remove_prefix(3);
+    const auto is = [&input](size_t at, char c) { return at < input.size() && input[at] == c; };
+    const auto endsSegment = [&input](size_t at) { return at == input.size() || input[at] == '/'; };
+    size_t i = 0;
+    while (i < input.size()) {
+        if (is(i, '.') && is(i + 1, '.') && endsSegment(i + 2)) { // "../" removed, ".." the last
+            i += 3;
+        } else if (is(i, '.') && endsSegment(i + 1)) { // "./" removed, "." the last
+            i += 2;
+        } else if (is(i, '/') && is(i + 1, '.') && endsSegment(i + 2)) { // "/./" and "/." become "/"
+            if (i + 2 == input.size()) {
+                output += '/';
+                break;
+            }
+            i += 2;
+        } else if (is(i, '/') && is(i + 1, '.') && is(i + 2, '.') && endsSegment(i + 3)) { // "/../", "/.."
             removeLastSegment();
-        } else if (input == "/..") {
-            input = "/";
-            removeLastSegment();
-        } else if (input == "." || input == "..") {
-            input = {};
+            if (i + 3 == input.size()) {
+                output += '/';
+                break;
+            }
+            i += 3;
         } else {
-            const size_t next = input.find('/', 1);
-            const size_t length = next == std::string_view::npos ? input.size() : next;
-            output.append(input.substr(0, length));
-            input.remove_prefix(length);
+            size_t next = i + 1;
+            while (next < input.size() && input[next] != '/')
+                ++next;
+            output.append(input, i, next - i);
+            i = next;
         }
     }
 }
@@ -145,15 +191,20 @@ bool appendResolved(const Parts& base, std::string_view reference, std::string& 
     if (r.path.front() == '/') {
         appendWithoutDotSegments(r.path, target);
     } else {
-        // Section 5.2.3: the reference's path beside the base's last segment.
+        // Section 5.2.3: the reference's path beside the base's last segment. The directory ends
+        // in '/', so the two hold a dot segment only where one of them does.
         const size_t slash = base.path.rfind('/');
-        scratch.clear();
+        std::string_view directory;
         if (base.authority && base.path.empty())
-            scratch.append("/");
+            directory = "/";
         else if (slash != std::string_view::npos)
-            scratch.append(base.path.substr(0, slash + 1));
-        scratch.append(r.path);
-        appendWithoutDotSegments(scratch, target);
+            directory = base.path.substr(0, slash + 1);
+        if (!hasDotSegment(directory) && !hasDotSegment(r.path)) {
+            target.append(directory).append(r.path);
+        } else {
+            scratch.assign(directory).append(r.path);
+            appendWithoutDotSegments(scratch, target);
+        }
     }
     appendQueryAndFragment(r.query, r.fragment, target);
     return true;
