@@ -1,8 +1,8 @@
 #include "app/qt/qt_clipboard.h"
 
 #include "text/clipboard_forms.h"
-#include "wayland/wayland_clipboard_reader.h"
 #include "text/huge_pages.h"
+#include "wayland/wayland_clipboard_reader.h"
 #include "x11/x11_clipboard_reader.h"
 
 #include <QAbstractNativeEventFilter>
