@@ -170,6 +170,7 @@ std::string X11ClipboardReader::readText()
     if (m_read == Read::None)
         hasText(Selection::Clipboard);
     const Read read = std::exchange(m_read, Read::None);
+    m_ownerFellSilent = read == Read::TimedOut;
     if (read != Read::Offered)
         return {};
     return firstTextAmong(m_offered);
@@ -193,6 +194,7 @@ std::string X11ClipboardReader::firstTextAmong(const std::vector<uint32_t>& targ
         case Answer::Refused:
             break;
         case Answer::Silent:
+            m_ownerFellSilent = true;
             return {};
         }
     }
@@ -215,6 +217,7 @@ std::string X11ClipboardReader::textOf(Property property) const
 void X11ClipboardReader::startRead(Selection selection)
 {
     m_selection = atomOf(selection);
+    m_ownerFellSilent = false;
     if (m_window != 0)
         xcb_destroy_window(m_connection, m_window);
     m_window = xcb_generate_id(m_connection);

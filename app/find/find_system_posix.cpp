@@ -7,8 +7,6 @@ namespace linkstow {
 
 std::vector<std::string> programArguments(int argc, char* argv[]) { return { argv, argv + argc }; }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
-
 ClipboardText readClipboardText()
 {
     const std::unique_ptr<X11ClipboardReader> reader = X11ClipboardReader::connect();
@@ -18,10 +16,13 @@ ClipboardText readClipboardText()
             return { std::nullopt, "DISPLAY is not set, so there is no X display to ask" };
         return { std::nullopt, std::string("the X display ") + display + " cannot be reached" };
     }
-    if (!reader->hasText())
-        return { std::string(), {} };
-    return { reader->readText(), {} };
+    std::string text = reader->hasText() ? reader->readText() : std::string();
+    if (reader->ownerFellSilent())
+        return { std::nullopt, "its owner did not answer within 5 s" };
+    return { std::move(text), {} };
 }
+
+bool forbiddenInName(char c) { return c == '/'; }
 
 LocaleValues headerLocaleValues() { return {}; }
 

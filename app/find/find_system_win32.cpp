@@ -1,6 +1,7 @@
 #include "app/find/find_system.h"
 #include "app/win32/locale_values_win32.h"
 #include "app/win32/win32_clipboard.h"
+#include "storage/file_output_win32.h"
 #include "text/unicode_text.h"
 
 #include <fcntl.h>
@@ -54,8 +55,6 @@ std::vector<std::string> programArguments(int argc, char* argv[])
     return arguments;
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(unicode::toUtf16<wchar_t>(path).c_str(), L"rb"); }
-
 ClipboardText readClipboardText()
 {
     Win32Clipboard clipboard(nullptr);
@@ -63,6 +62,8 @@ ClipboardText readClipboardText()
         return { std::string(), {} };
     return { clipboard.readText(), {} };
 }
+
+bool forbiddenInName(char c) { return c == '/' || c == '\\' || hasForbiddenCharacter(std::string_view(&c, 1)); }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }
 
