@@ -188,15 +188,17 @@ bool isBlankOr(char c, std::string_view others)
 {
     return static_cast<unsigned char>(c) <= ' ' || others.find(c) != kNone;
 }
-bool isNameStart(char c) { return !isBlankOr(c, ".,;:!?*)]}>\"'"); }
-bool isNameEnd(char c) { return isBlankOr(c, ".,;:([{<\"'"); }
+// Read as HTML, a stray angle bracket at either end is a piece of markup.
+bool isNameStart(char c, bool html) { return !isBlankOr(c, html ? ".,;:!?*)]}<>\"'" : ".,;:!?*)]}\"'"); }
+bool isNameEnd(char c, bool html) { return isBlankOr(c, html ? ".,;:([{<>\"'" : ".,;:([{\"'"); }
 
 // Builds a name word by word: a word that holds "://" goes whole.
 class NameWords
 {
 public:
-    NameWords(int32_t limit, bool (*forbidden)(char))
+    NameWords(int32_t limit, bool html, bool (*forbidden)(char))
         : m_limit(limit)
+        , m_html(html)
         , m_forbidden(forbidden)
     {}
 
@@ -250,12 +252,14 @@ private:
 
     void trimEnds()
     {
-        m_name.erase(m_name.begin(), std::find_if(m_name.begin(), m_name.end(), isNameStart));
-        while (!m_name.empty() && isNameEnd(m_name.back()))
+        m_name.erase(m_name.begin(),
+                     std::find_if(m_name.begin(), m_name.end(), [this](char c) { return isNameStart(c, m_html); }));
+        while (!m_name.empty() && isNameEnd(m_name.back(), m_html))
             m_name.pop_back();
     }
 
     int32_t m_limit;
+    bool m_html;
     bool (*m_forbidden)(char);
     std::string m_name;
     size_t m_wordStart = 0;
@@ -266,16 +270,20 @@ private:
 
 size_t searchClose(std::string_view text, size_t from) { return skipTo(text.data(), text.size(), from, '>'); }
 
-// The next "</a" followed by a blank or '>', in either letter case.
-size_t searchAnchorEnd(std::string_view text, size_t from)
+// The next tag of the given name ("a" or "/a"), in either letter case.
+template<const std::string_view& name> size_t searchTag(std::string_view text, size_t from)
 {
     for (size_t at = skipTo(text.data(), text.size(), from, '<'); at < text.size();
          at = skipTo(text.data(), text.size(), at + 1, '<')) {
-        if (holdsFolded(text, at, "</a") && (at + 3 == text.size() || !isAlphanumeric(byteAt(text, at + 3))))
+        const size_t behind = at + 1 + name.size();
+        if (holdsFolded(text, at + 1, name) && (behind == text.size() || !isAlphanumeric(byteAt(text, behind))))
             return at;
     }
     return text.size();
 }
+
+constexpr std::string_view kAnchor = "a";
+constexpr std::string_view kAnchorEnd = "/a";
 
 size_t searchAlt(std::string_view text, size_t from)
 {
@@ -300,7 +308,7 @@ char partnerOf(char opening)
 
 std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool (*forbidden)(char c))
 {
-    NameWords words(lengthLimit, forbidden);
+    NameWords words(lengthLimit, html, forbidden);
     size_t unclosedFrom = kNone; // no '>' follows a '<' from here on
     std::string decoded;
     for (size_t i = 0; i < text.size() && !words.full();) {
@@ -346,7 +354,8 @@ TidyWalk::TidyWalk(std::string_view text, const TidyNames& names)
     : m_text(text)
     , m_names(names)
     , m_close(text, searchClose)
-    , m_anchorEnd(text, searchAnchorEnd)
+    , m_anchorStart(text, searchTag<kAnchor>)
+    , m_anchorEnd(text, searchTag<kAnchorEnd>)
     , m_alt(text, searchAlt)
 {}
 
@@ -533,13 +542,14 @@ std::string TidyWalk::nameOf(const Address& address, size_t nextStart)
     return name.empty() ? sideName(address, nextStart) : name;
 }
 
-// An anchor's text, its tags dropped; or, with no text, the alt text of an image in it.
+// An anchor's text, its tags dropped; or, with no text, the alt text of an image in it. An anchor
+// that is never closed ends where the next one begins.
 std::string TidyWalk::anchorName(const Address& address)
 {
     const size_t tagClose = m_close.from(address.end);
     if (tagClose >= m_text.size())
         return {};
-    const size_t end = m_anchorEnd.from(tagClose + 1);
+    const size_t end = std::min(m_anchorEnd.from(tagClose + 1), m_anchorStart.from(tagClose + 1));
     std::string name
         = tidyName(m_text.substr(tagClose + 1, end - tagClose - 1), true, m_names.lengthLimit, m_names.forbidden);
     return name.empty() ? altTextIn(tagClose + 1, end) : name;

@@ -95,6 +95,7 @@ private:
     std::optional<Address> m_ahead; // the next address, which bounds the name of the one before
     bool m_aheadFound = false;
     Landmark m_close;
+    Landmark m_anchorStart;
     Landmark m_anchorEnd;
     Landmark m_alt;
     std::deque<std::string> m_rewritten; // addresses not found as such in the text
@@ -104,8 +105,8 @@ private:
 // The name a reader gives a piece of text: tags dropped and character references decoded when
 // asked, control characters read as blanks, runs of blanks made one, words holding "://" and the
 // characters the system forbids dropped; no blank, . , ; : or opening bracket or quote at the end,
-// no blank, punctuation mark or closing bracket or quote at the start; cut to the limit on a
-// character boundary.
+// no blank, punctuation mark or closing bracket or quote at the start (read as HTML, no angle
+// bracket at either end); cut to the limit on a character boundary.
 std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool (*forbidden)(char c));
 
 } // namespace linkstow
