@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace linkstow {
 
 namespace {
@@ -58,18 +62,35 @@ bool isCandidate(unsigned char first, unsigned char second)
         || ((first | 0x20) == 'w' && second == '.');
 }
 
+// The 16 positions from p on that hold a candidate, as bits. The letters are folded by setting bit
+// 5, which leaves ':', '/' and '.' as they are; the bytes it turns into them are judged later.
+#if defined(__SSE2__)
+uint32_t candidatesIn16(const char* p)
+{
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i folded = _mm_or_si128(first, _mm_set1_epi8(0x20));
+    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(is(folded, ':'), is(second, '/')), _mm_and_si128(is(folded, 'o'), is(second, ':'))),
+        _mm_and_si128(is(folded, 'w'), is(second, '.')));
+    return static_cast<uint32_t>(_mm_movemask_epi8(found));
+}
+#endif
+
 size_t nextCandidate(std::string_view text, size_t from)
 {
-    const char* const p = text.data();
-    for (; from + ByteBlock::kSize < text.size(); from += ByteBlock::kSize) {
-        const ByteBlock first(p + from);
-        const ByteBlock second(p + from + 1);
-        const uint64_t found = (first.equalToAny(':') & second.equalToAny('/'))
-            | (first.equalToAny('o', 'O') & second.equalToAny(':'))
-            | (first.equalToAny('w', 'W') & second.equalToAny('.'));
-        if (found != 0)
-            return from + static_cast<size_t>(std::countr_zero(found));
+#if defined(__SSE2__)
+    // Two blocks of 16 at a time: most of a text holds no candidate.
+    for (; from + 33 <= text.size(); from += 32) {
+        const uint32_t found = candidatesIn16(text.data() + from) | candidatesIn16(text.data() + from + 16) << 16;
+        for (uint32_t bits = found; bits != 0; bits &= bits - 1) {
+            const size_t at = from + static_cast<size_t>(std::countr_zero(bits));
+            if (isCandidate(byteAt(text, at), byteAt(text, at + 1)))
+                return at;
+        }
     }
+#endif
     for (; from + 1 < text.size(); ++from) {
         if (isCandidate(byteAt(text, from), byteAt(text, from + 1)))
             return from;
@@ -295,6 +316,22 @@ size_t searchAlt(std::string_view text, size_t from)
     return text.size();
 }
 
+// The last '<' or '>' from `from` to before `to`, or npos: 64 bytes at a time, from the end.
+size_t lastBracketBefore(std::string_view text, size_t from, size_t to)
+{
+    const char* const p = text.data();
+    for (; to >= from + ByteBlock::kSize; to -= ByteBlock::kSize) {
+        const uint64_t found = ByteBlock(p + to - ByteBlock::kSize).equalToAny('<', '>');
+        if (found != 0)
+            return to - 1 - static_cast<size_t>(std::countl_zero(found));
+    }
+    for (; to > from; --to) {
+        if (p[to - 1] == '<' || p[to - 1] == '>')
+            return to - 1;
+    }
+    return kNone;
+}
+
 // The byte that closes an address's opening bracket or quote, or 0.
 char partnerOf(char opening)
 {
@@ -511,15 +548,15 @@ void TidyWalk::markdownLabel(Address& address) const
 bool TidyWalk::insideTag(size_t position, size_t& tagOpen)
 {
     if (position > m_tagsSeenTo) {
-        const std::string_view stretch = m_text.substr(m_tagsSeenTo, position - m_tagsSeenTo);
-        if (const size_t open = stretch.rfind('<'); open != kNone)
-            m_lastOpen = m_tagsSeenTo + open;
-        if (const size_t close = stretch.rfind('>'); close != kNone)
-            m_lastClose = m_tagsSeenTo + close;
+        const size_t bracket = lastBracketBefore(m_text, m_tagsSeenTo, position);
+        if (bracket != kNone) {
+            m_inTag = m_text[bracket] == '<';
+            m_lastOpen = m_inTag ? bracket : m_lastOpen;
+        }
         m_tagsSeenTo = position;
     }
     tagOpen = m_lastOpen;
-    return m_lastOpen != kNone && (m_lastClose == kNone || m_lastClose < m_lastOpen);
+    return m_inTag;
 }
 
 std::string TidyWalk::nameOf(const Address& address, size_t nextStart)

@@ -90,8 +90,9 @@ private:
     std::string_view m_text;
     TidyNames m_names;
     size_t m_tagsSeenTo = 0; // the text before this has been looked through for '<' and '>'
-    size_t m_lastOpen = std::string_view::npos;
-    size_t m_lastClose = std::string_view::npos;
+    size_t m_lastOpen = 0; // the last '<' before m_tagsSeenTo
+    bool m_inTag = false; // whether it comes after the last '>'
+
     std::optional<Address> m_ahead; // the next address, which bounds the name of the one before
     bool m_aheadFound = false;
     Landmark m_close;

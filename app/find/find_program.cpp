@@ -178,7 +178,7 @@ class TextWalk
 {
 public:
     TextWalk(std::string_view text, const FindOptions& options, int32_t limit)
-        : m_text(text.substr(0, text.find('\0')))
+        : m_text(text)
     {
         if (options.tidy)
             m_tidy.emplace(text, TidyNames { nameSide(options.marks), options.marks.skipHtml, limit, forbiddenInName });
@@ -193,13 +193,13 @@ public:
         std::optional<FoundLink> link = m_presses->next();
         if (link) {
             const size_t end = link->offset + link->url.size();
-            if (end - m_pressFrom >= kPressBytes && end < m_text.size()) {
+            if (end - m_pressFrom >= kPressBytes && end < walkedText().size()) {
                 m_stoppedAt = link->offset;
                 return std::nullopt;
             }
-            m_pressFrom = std::min(end + 1, m_text.size());
-        } else if (m_text.size() - m_pressFrom > kPressBytes) {
-            const std::string_view rest = m_text.substr(m_pressFrom);
+            m_pressFrom = end + 1;
+        } else if (m_text.size() > m_pressFrom + kPressBytes && walkedText().size() > m_pressFrom + kPressBytes) {
+            const std::string_view rest = walkedText().substr(m_pressFrom);
             if (findScheme(rest) != std::string_view::npos || findFullStopBeforeWord(rest) != std::string_view::npos)
                 m_stoppedAt = m_pressFrom;
         }
@@ -210,7 +210,17 @@ public:
     std::optional<size_t> stoppedAt() const { return m_stoppedAt; }
 
 private:
+    // Like the clipboard's text, the text the presses walk ends at its first NUL. Looked for only
+    // where a press's limit is near.
+    std::string_view walkedText()
+    {
+        if (!m_walked)
+            m_walked = m_text.substr(0, m_text.find('\0'));
+        return *m_walked;
+    }
+
     std::string_view m_text;
+    std::optional<std::string_view> m_walked;
     std::optional<LinkWalk> m_presses;
     std::optional<TidyWalk> m_tidy;
     size_t m_pressFrom = 0;
