@@ -400,24 +400,32 @@ std::optional<FoundLink> TidyWalk::next()
 {
     for (;;) {
         if (!m_aheadFound) {
-            m_ahead = find(0);
+            m_ahead = find(0, 0);
             m_aheadFound = true;
         }
         if (!m_ahead)
             return std::nullopt;
         const Address address = *m_ahead;
-        m_ahead = find(address.end);
+        // An address in an attribute stands for its whole tag, on either side of it.
+        const size_t behind = address.kind == Kind::Attribute
+            ? std::max(address.end, std::min(m_close.from(address.end) + 1, m_text.size()))
+            : address.end;
+        m_ahead = find(address.end, behind);
         const bool fresh = m_listed.insert(address.url).second;
         if (fresh)
-            return FoundLink { std::string(address.url), nameOf(address, m_ahead ? m_ahead->start : m_text.size()),
+            return FoundLink { std::string(address.url),
+                               nameOf(address,
+                                      !m_ahead                               ? m_text.size()
+                                          : m_ahead->kind == Kind::Attribute ? m_ahead->tagOpen
+                                                                             : m_ahead->start),
                                address.start };
     }
 }
 
-std::optional<TidyWalk::Address> TidyWalk::find(size_t from)
+std::optional<TidyWalk::Address> TidyWalk::find(size_t from, size_t since)
 {
     for (size_t at = nextCandidate(m_text, from); at < m_text.size(); at = nextCandidate(m_text, at + 1)) {
-        if (std::optional<Address> address = addressAt(at, from))
+        if (std::optional<Address> address = addressAt(at, std::min(since, at)))
             return address;
     }
     return std::nullopt;
@@ -617,7 +625,8 @@ std::string TidyWalk::altTextIn(size_t from, size_t to)
 }
 
 // The text on the side the name side chooses, by the lengths of the whole text before (since
-// the address before) and after it, up to the addresses beside it. An attribute's side begins and
+// the address before) and after it, up to the addresses beside it; automatic takes the other side
+// where the chosen one gives no name. An attribute's side begins and
 // ends outside its tag; an opening bracket or quote right before the address and its partner
 // right behind it belong to neither side.
 std::string TidyWalk::sideName(const Address& address, size_t nextStart)
@@ -641,9 +650,14 @@ std::string TidyWalk::sideName(const Address& address, size_t nextStart)
     const size_t after = m_text.size() - address.end;
     const bool takesBefore
         = m_names.side == NameSide::Before || (m_names.side == NameSide::Automatic && after <= before);
-    const std::string_view side = takesBefore ? m_text.substr(beforeStart, beforeEnd - beforeStart)
-                                              : m_text.substr(afterStart, nextStart - afterStart);
-    return tidyName(side, m_names.skipHtml, m_names.lengthLimit, m_names.forbidden);
+    const auto named = [&](bool beforeSide) {
+        return tidyName(beforeSide ? m_text.substr(beforeStart, beforeEnd - beforeStart)
+                                   : m_text.substr(afterStart, nextStart - afterStart),
+                        m_names.skipHtml, m_names.lengthLimit, m_names.forbidden);
+    };
+    // Where the longer side holds nothing to name it by, the other one does.
+    std::string name = named(takesBefore);
+    return name.empty() && m_names.side == NameSide::Automatic ? named(!takesBefore) : name;
 }
 
 } // namespace linkstow

@@ -77,7 +77,7 @@ private:
         size_t m_found = 0;
     };
 
-    std::optional<Address> find(size_t from);
+    std::optional<Address> find(size_t from, size_t since);
     std::optional<Address> addressAt(size_t candidate, size_t since);
     std::optional<Address> attributeAddress(size_t start, size_t bodyFrom);
     void markdownLabel(Address& address) const;

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   { "http://b.example/\tBee & co", "http://b.example/b.png\tBee & co" } },
         Passage { "AttributeEndsAtItsQuote",
                   "<link rel=x href=\"http://c.example/a b.css\">Style",
-                  { "http://c.example/a b.css\t" } },
+                  { "http://c.example/a b.css\tStyle" } },
         // Names: dots, hyphens and any script kept; blanks tidied; no neighbouring address.
         Passage { "ChangelogLine",
                   "  * New upstream release 1.2.3-4.\n    Signed-off-by: Jürgen Groß <jg@example.org>\n"
@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         Passage { "MailHeader",
                   "From: Anna <anna@example.org>\nSubject: Re: the 2.0 plan\n\nhttp://plan.example/2.0",
                   { "http://plan.example/2.0\tFrom: Anna Subject: Re: the 2.0 plan" } },
+        Passage { "AnAnchorIsItsWholeTagBesideABareAddress",
+                  "or see\nhttps://www.unicode.org/copyright.html.\n<a href=\"https://a.example/\">The A page</a>",
+                  { "https://www.unicode.org/copyright.html\tor see", "https://a.example/\tThe A page" } },
         Passage { "TagsAndReferencesInASide",
                   "<h1>Caf&eacute;</h1><p>Men&uuml;&nbsp;&amp; more</p> http://m.example/",
                   { "http://m.example/\tCaf&eacute; Men&uuml; & more" } }),
