@@ -248,8 +248,27 @@ public:
         // "://" is looked for in the word as it stood, before forbidden characters went.
         m_tail = (m_tail << 8 | static_cast<unsigned char>(c)) & 0xFFFFFF;
         m_holdsScheme = m_holdsScheme || m_tail == 0x3A2F2F;
-        if (m_forbidden == nullptr || !m_forbidden(c))
+        if ((m_forbidden == nullptr || !m_forbidden(c)) && !saturated())
             m_name.push_back(c);
+    }
+
+    // Within a word, once the name holds more than the limit keeps: the word's further bytes are
+    // only looked through for "://".
+    bool saturated() const { return m_inWord && m_limit > 0 && m_name.size() > static_cast<size_t>(m_limit) + 4; }
+
+    // Bytes of a saturated word, none of them a blank.
+    void passOver(std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        const std::string_view head = bytes.substr(0, 2);
+        for (const char c : head) {
+            m_tail = (m_tail << 8 | static_cast<unsigned char>(c)) & 0xFFFFFF;
+            m_holdsScheme = m_holdsScheme || m_tail == 0x3A2F2F;
+        }
+        m_holdsScheme = m_holdsScheme || bytes.find("://") != kNone;
+        for (const char c : bytes.substr(std::max(head.size(), bytes.size() - std::min<size_t>(bytes.size(), 3))))
+            m_tail = (m_tail << 8 | static_cast<unsigned char>(c)) & 0xFFFFFF;
     }
 
     std::string finish() &&
@@ -343,6 +362,22 @@ char partnerOf(char opening)
 
 } // namespace
 
+// The end of the stretch from `from` on that holds no blank and, read as HTML, no '<' or '&'.
+size_t wordPartEnd(std::string_view text, size_t from, bool html)
+{
+    const char* const p = text.data();
+    const auto stops = [html](unsigned char c) { return c <= ' ' || (html && (c == '<' || c == '&')); };
+    for (; from + ByteBlock::kSize <= text.size(); from += ByteBlock::kSize) {
+        const ByteBlock block(p + from);
+        const uint64_t found = block.atMost(' ') | (html ? block.equalToAny('<', '&') : 0);
+        if (found != 0)
+            return from + static_cast<size_t>(std::countr_zero(found));
+    }
+    while (from < text.size() && !stops(byteAt(text, from)))
+        ++from;
+    return from;
+}
+
 std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool (*forbidden)(char c))
 {
     NameWords words(lengthLimit, html, forbidden);
@@ -371,6 +406,12 @@ std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool
                 i += taken;
                 continue;
             }
+        }
+        if (words.saturated()) {
+            const size_t stop = std::max(wordPartEnd(text, i, html), i + 1);
+            words.passOver(text.substr(i, stop - i));
+            i = stop;
+            continue;
         }
         words.put(c);
         ++i;

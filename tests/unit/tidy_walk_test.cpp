@@ -130,6 +130,9 @@ TEST(TidyNames, NeverHoldAnAddress)
 
 TEST(TidyNames, AreCutToTheLimitOnACharacterBoundary)
 {
+    EXPECT_EQ(tidyName("abcdefgh" + std::string(200, 'x') + "://y then", true, 4, slashForbidden), "then")
+        << "a word past the limit that holds \"://\" goes whole";
+    EXPECT_EQ(tidyName("abcdefgh" + std::string(200, 'x') + ":/ /y", true, 4, slashForbidden), "abcd");
     EXPECT_EQ(tidyName("abc d\xc3\xa9"
                        "f",
                        true, 6, slashForbidden),
