@@ -407,8 +407,8 @@ std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool
                 continue;
             }
         }
-        if (words.saturated()) {
-            const size_t stop = std::max(wordPartEnd(text, i, html), i + 1);
+        if (words.saturated() && byteAt(text, i) > ' ' && !(html && (c == '<' || c == '&'))) {
+            const size_t stop = wordPartEnd(text, i, html);
             words.passOver(text.substr(i, stop - i));
             i = stop;
             continue;
