@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "app/linkstow_version.h"
+#include "version/linkstow_version.h"
 
 #include <algorithm>
 #include <cstdio>

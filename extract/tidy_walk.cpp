@@ -2,7 +2,7 @@
 
 #include "extract/byte_block.h"
 #include "text/character_cut.h"
-#include "text/unicode_text.h"
+#include "text/character_references.h"
 
 #include <algorithm>
 #include <bit>
@@ -133,58 +133,6 @@ size_t trimmedLength(std::string_view address, size_t body)
         }
     }
     return end;
-}
-
-// A character reference at `at` (&amp; &lt; &gt; &quot; &apos; &nbsp; &#N; &#xH;): its UTF-8 in
-// `out` and the bytes it takes, or 0 when none stands there.
-size_t decodeReference(std::string_view text, size_t at, std::string& out)
-{
-    const size_t semicolon = text.substr(at, 12).find(';');
-    if (semicolon == kNone)
-        return 0;
-    const std::string_view body = text.substr(at + 1, semicolon - 1);
-    char32_t code = 0;
-    if (body.size() >= 2 && body[0] == '#') {
-        const bool hex = folded(body[1]) == 'x';
-        const std::string_view digits = body.substr(hex ? 2 : 1);
-        if (digits.empty())
-            return 0;
-        for (const char d : digits) {
-            const int value = d >= '0' && d <= '9'            ? d - '0'
-                : hex && folded(d) >= 'a' && folded(d) <= 'f' ? folded(d) - 'a' + 10
-                                                              : -1;
-            if (value < 0 || code > 0x10FFFF)
-                return 0;
-            code = code * (hex ? 16 : 10) + static_cast<char32_t>(value);
-        }
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return 0;
-    } else {
-        constexpr std::pair<std::string_view, char32_t> kNamed[]
-            = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' }, { "nbsp", 0xA0 } };
-        const auto* named = std::find_if(std::begin(kNamed), std::end(kNamed),
-                                         [&](const auto& entry) { return entry.first == body; });
-        if (named == std::end(kNamed))
-            return 0;
-        code = named->second;
-    }
-    char bytes[4];
-    out.append(bytes, unicode::detail::putUtf8(bytes, code));
-    return semicolon + 1;
-}
-
-std::string decodedReferences(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const size_t taken = text[i] == '&' ? decodeReference(text, i, out) : 0;
-        if (taken == 0)
-            out += text[i++];
-        else
-            i += taken;
-    }
-    return out;
 }
 
 // Tags that stand between words, where the text a reader sees breaks.
@@ -381,14 +329,16 @@ size_t wordPartEnd(std::string_view text, size_t from, bool html)
 std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool (*forbidden)(char c))
 {
     NameWords words(lengthLimit, html, forbidden);
+    html::ReferenceDecoder references(html::ReferencePlace::Text, true);
+    const auto put = [&](char d) { words.put(d); };
     size_t unclosedFrom = kNone; // no '>' follows a '<' from here on
-    std::string decoded;
     for (size_t i = 0; i < text.size() && !words.full();) {
         const char c = text[i];
         if (html && c == '<' && i + 1 < text.size() && i < unclosedFrom
             && (isLetter(byteAt(text, i + 1)) || text[i + 1] == '/' || text[i + 1] == '!')) {
             const size_t close = text.find('>', i + 1);
             if (close != kNone) {
+                references.finish(put);
                 if (breaksWords(text.substr(i + 1, close - i - 1)))
                     words.blank();
                 i = close + 1;
@@ -396,26 +346,19 @@ std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool
             }
             unclosedFrom = i;
         }
-        if (html && c == '&') {
-            decoded.clear();
-            if (const size_t taken = decodeReference(text, i, decoded)) {
-                if (decoded == "\xC2\xA0")
-                    words.blank();
-                else
-                    std::for_each(decoded.begin(), decoded.end(), [&](char d) { words.put(d); });
-                i += taken;
-                continue;
-            }
-        }
-        if (words.saturated() && byteAt(text, i) > ' ' && !(html && (c == '<' || c == '&'))) {
+        if (words.saturated() && !references.pending() && byteAt(text, i) > ' ' && !(html && (c == '<' || c == '&'))) {
             const size_t stop = wordPartEnd(text, i, html);
             words.passOver(text.substr(i, stop - i));
             i = stop;
             continue;
         }
-        words.put(c);
+        if (html)
+            references.put(c, put);
+        else
+            words.put(c);
         ++i;
     }
+    references.finish(put);
     return std::move(words).finish();
 }
 
@@ -555,10 +498,8 @@ std::optional<TidyWalk::Address> TidyWalk::attributeAddress(size_t start, size_t
     }
     std::string_view value = text.substr(start, valueEnd - start);
     const size_t scheme = body - start;
-    if (value.find('&') != kNone) {
-        const std::string& decoded = m_rewritten.emplace_back(decodedReferences(value));
-        value = decoded;
-    }
+    if (value.find('&') != kNone)
+        value = m_rewritten.emplace_back(html::decodeReferences(value, html::ReferencePlace::AttributeValue));
     while (!value.empty() && static_cast<unsigned char>(value.back()) <= ' ')
         value.remove_suffix(1);
     value = value.substr(0, trimmedLength(value, std::min(scheme, value.size())));

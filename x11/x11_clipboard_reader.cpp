@@ -1,5 +1,6 @@
 #include "x11/x11_clipboard_reader.h"
 
+#include "extract/clipboard.h"
 #include "x11/huge_pages.h"
 
 #include <algorithm>
@@ -224,7 +225,7 @@ void X11ClipboardReader::startRead(Selection selection)
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    m_deadline = Clock::now() + kPressTimeout;
+    m_deadline = Clock::now() + kPressReadDeadline;
 }
 
 X11ClipboardReader::Read X11ClipboardReader::askForTargets()

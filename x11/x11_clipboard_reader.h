@@ -21,12 +21,11 @@ namespace linkstow {
 //
 // One press of Find URL, or one paste, is one read: hasText asks for the owner's targets once, and
 // readText reads the text in the form chosen from them. The owner has one deadline for all of it,
-// however it answers, so that no owner can hold the window longer.
+// however it answers (kPressReadDeadline), so that no owner can hold the window longer.
 class X11ClipboardReader
 {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration kPressTimeout = std::chrono::seconds(5);
     // An owner that makes one property ever larger must not fill the memory: a text longer than
     // this is given up and read as no text.
     static constexpr size_t kTextLimit = size_t { 1 } << 30;

@@ -30,8 +30,8 @@ ClipboardText readClipboardText();
 // the window reads them; on Linux, where the window asks Qt, the values used without a locale.
 LocaleValues headerLocaleValues();
 
-// Whether the system forbids the character in a file name: '/' on Linux; on Windows also \\ and
-// the characters the file output refuses.
+// Whether the system forbids the character in a file name: '/' on Linux; on Windows those of the
+// Windows name table.
 bool forbiddenInName(char c);
 
 // Writes to standard output or standard error: on a Windows console as the console's own wide

@@ -1,8 +1,8 @@
 #include "app/find/find_system.h"
-#include "app/win32/locale_values_win32.h"
-#include "app/win32/win32_clipboard.h"
-#include "storage/file_output_win32.h"
+#include "storage/windows_names.h"
 #include "text/unicode_text.h"
+#include "win32/locale_values_win32.h"
+#include "win32/win32_clipboard.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -63,7 +63,7 @@ ClipboardText readClipboardText()
     return { clipboard.readText(), {} };
 }
 
-bool forbiddenInName(char c) { return c == '/' || c == '\\' || hasForbiddenCharacter(std::string_view(&c, 1)); }
+bool forbiddenInName(char c) { return isForbiddenInWindowsName(c); }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }
 

@@ -1,7 +1,6 @@
 #include "app/qt/application.h"
 
-#include "app/linkstow_version.h"
-#include "app/qt/push_button_keys.h"
+#include "version/linkstow_version.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -44,7 +43,6 @@ void setUpApplication()
     // The window is designed left to right; a translation for a right-to-left language would
     // otherwise mirror it and draw its captions from the right.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    pressFocusedButtonsWithEnter();
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
 }

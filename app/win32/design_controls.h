@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/win32/win32_handles.h"
+#include "win32/win32_handles.h"
 #include "window/design.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/win32/error_boxes.h"
 
-#include "app/win32/win32_handles.h"
 #include "text/unicode_text.h"
+#include "win32/win32_handles.h"
 #include "window/design.h"
 
 namespace linkstow {

@@ -3,7 +3,7 @@
 #include "app/win32/design_controls.h"
 #include "app/win32/error_boxes.h"
 #include "app/win32/memo_box.h"
-#include "app/win32/win32_handles.h"
+#include "win32/win32_handles.h"
 #include "window/design.h"
 #include "window/handler_wiring.h"
 #include "window/window_behaviour.h"

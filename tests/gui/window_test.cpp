@@ -1,9 +1,9 @@
-#include "app/linkstow_version.h"
 #include "app/qt/application.h"
 #include "app/qt/locale_values.h"
 #include "app/qt/memo_box.h"
 #include "app/qt/qt_text.h"
 #include "tests/gui/window_harness.h"
+#include "version/linkstow_version.h"
 #include "window/box_text.h"
 
 #include <QAction>

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   { "https://www.unicode.org/copyright.html\tor see", "https://a.example/\tThe A page" } },
         Passage { "TagsAndReferencesInASide",
                   "<h1>Caf&eacute;</h1><p>Men&uuml;&nbsp;&amp; more</p> http://m.example/",
-                  { "http://m.example/\tCaf&eacute; Men&uuml; & more" } }),
+                  { "http://m.example/\tCaf\xc3\xa9 Men\xc3\xbc & more" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TidyNames, KeepWhatAFileNameMayHoldAndDropWhatTheSystemForbids)

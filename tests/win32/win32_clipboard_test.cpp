@@ -1,6 +1,6 @@
-#include "app/win32/win32_clipboard.h"
 #include "tests/win32/silent_clipboard_owner.h"
 #include "text/unicode_text.h"
+#include "win32/win32_clipboard.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

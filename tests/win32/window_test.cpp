@@ -1,7 +1,7 @@
-#include "app/linkstow_version.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/recording_file_output.h"
 #include "tests/win32/window_harness.h"
+#include "version/linkstow_version.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

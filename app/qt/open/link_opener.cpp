@@ -1,8 +1,8 @@
 #include "app/qt/open/link_opener.h"
 
-#include "app/linkstow_version.h"
 #include "storage/shortcut_reader.h"
 #include "text/percent_encoding.h"
+#include "version/linkstow_version.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/win32/win32_clipboard.h"
+#include "win32/win32_clipboard.h"
 
-#include "app/win32/win32_handles.h"
 #include "text/unicode_text.h"
+#include "win32/win32_handles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "app/win32/locale_values_win32.h"
+#include "win32/locale_values_win32.h"
 
 #include "text/unicode_text.h"
 

@@ -1,4 +1,4 @@
-#include "app/win32/trash_win32.h"
+#include "win32/trash_win32.h"
 
 #include "text/unicode_text.h"
 
