@@ -30,9 +30,9 @@ std::string quickSavePath(const std::string& folder, const std::string& name);
 // (as expandHomeFolder), on Windows a name from '\' on is on the shown folder's drive.
 std::string pathOfTypedName(const std::string& folder, const std::string& typed, const std::string& home);
 
-// The path with the shortcut's extension ".url" added, unless its last name ends in it already:
-// in any case on Windows, whose names are case-blind (EXISTS.URL is exists.url there), exactly on
-// Linux.
+// The path with the shortcut's extension ".url" added where its last name has no extension, as a
+// save dialog adds its default extension: notes.txt and EXISTS.URL stay as typed, so that on Windows
+// EXISTS.URL names the exists.url that stands there.
 std::string withShortcutExtension(std::string path);
 
 // False for a name box text that no file name of the system can hold, which Quick Save refuses

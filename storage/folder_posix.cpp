@@ -38,13 +38,6 @@ std::string pathOfTypedName(const std::string& folder, const std::string& typed,
     return folder.ends_with('/') ? folder + expanded : folder + '/' + expanded;
 }
 
-std::string withShortcutExtension(std::string path)
-{
-    if (!path.ends_with(".url"))
-        path += ".url";
-    return path;
-}
-
 bool isAllowedTypedName(const std::string&) { return true; }
 
 bool isNameWithinFolder(const std::string& name) { return name.find('/') == std::string::npos; }

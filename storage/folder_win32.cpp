@@ -59,16 +59,6 @@ std::string pathOfTypedName(const std::string& folder, const std::string& typed,
     return folder + '\\' + typed;
 }
 
-std::string withShortcutExtension(std::string path)
-{
-    constexpr std::string_view kExtension = ".url";
-    const bool hasIt = path.size() >= kExtension.size()
-        && ascii::equalsIgnoringCase(std::string_view(path).substr(path.size() - kExtension.size()), kExtension);
-    if (!hasIt)
-        path += kExtension;
-    return path;
-}
-
 // A '\' leads into a subfolder.
 bool isAllowedTypedName(const std::string& name) { return !holdsForbiddenCharacter(name, "\\"); }
 

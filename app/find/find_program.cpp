@@ -34,8 +34,9 @@ namespace {
 constexpr const char* kProgram = "linkstow-find";
 
 constexpr CommandLineOption kOptions[] = {
-    { "--side", true }, { "--keep-html", false }, { "--name-length", true }, { "--json", false },
-    { "--save", true }, { "--dry-run", false },   { "--clipboard", false },  { "--tidy", false },
+    { "--side", true },       { "--keep-html", false }, { "--name-length", true },
+    { "--json", false },      { "--save", true },       { "--dry-run", false },
+    { "--clipboard", false }, { "--html", false },      { "--tidy", false },
 };
 
 constexpr CommandLineHelp kHelp {
@@ -51,7 +52,9 @@ constexpr CommandLineHelp kHelp {
              "                     www. and mailto: addresses without the punctuation behind them,\n"
              "                     each once; a Markdown link named by its label, an HTML anchor by\n"
              "                     its text; a name keeps dots, hyphens and brackets\n"
-             "  --clipboard        read the text on the system clipboard (it is never written)\n"
+             "  --clipboard        read the text on the system clipboard (it is never written); where\n"
+             "                     its text holds no address, the links of the copied HTML, as Find URL\n"
+             "  --html             with --clipboard: the links of the copied HTML whenever there is HTML\n"
              "  --side SIDE        take names from the text before or after each address, or from\n"
              "                     the longer side: before, after or automatic (the default)\n"
              "  --keep-html        keep HTML markup in the names (Skip HTML off)\n"
@@ -91,6 +94,7 @@ struct FindOptions
     bool dryRun = false;
     bool json = false;
     bool clipboard = false;
+    bool html = false;
     bool tidy = false;
     std::vector<std::string> files;
 };
@@ -129,10 +133,13 @@ std::optional<int> readOptions(const CommandLine& commandLine, FindOptions& opti
     options.json = commandLine.has("--json");
     options.clipboard = commandLine.has("--clipboard");
     options.tidy = commandLine.has("--tidy");
+    options.html = commandLine.has("--html");
     if (options.dryRun && !options.saveFolder)
         return wrongUse("--dry-run goes with --save DIR");
     if (options.json && options.saveFolder)
         return wrongUse("--json lists the addresses, --save saves them: give one of them");
+    if (options.html && !options.clipboard)
+        return wrongUse("--html goes with --clipboard");
     if (options.clipboard && !commandLine.files.empty())
         return wrongUse("--clipboard reads no file, yet " + commandLine.files.front() + " was given");
     options.files = commandLine.files.empty() ? std::vector<std::string> { "-" } : commandLine.files;
@@ -336,7 +343,7 @@ int runFind(const std::vector<std::string>& arguments)
     Found found(options, options.files.size() > 1);
     bool whole = true;
     if (options.clipboard) {
-        ClipboardText clipboard = readClipboardText();
+        ClipboardText clipboard = readClipboardText(options.html);
         if (!clipboard.text) {
             tell("cannot read the clipboard: " + clipboard.cause);
             return 1;

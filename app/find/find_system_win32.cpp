@@ -1,4 +1,5 @@
 #include "app/find/find_system.h"
+#include "extract/html_passage.h"
 #include "storage/windows_names.h"
 #include "text/unicode_text.h"
 #include "win32/locale_values_win32.h"
@@ -55,12 +56,10 @@ std::vector<std::string> programArguments(int argc, char* argv[])
     return arguments;
 }
 
-ClipboardText readClipboardText()
+ClipboardText readClipboardText(bool preferHtml)
 {
     Win32Clipboard clipboard(nullptr);
-    if (!clipboard.hasText())
-        return { std::string(), {} };
-    return { clipboard.readText(), {} };
+    return { pressText(clipboard, preferHtml), {} };
 }
 
 bool forbiddenInName(char c) { return isForbiddenInWindowsName(c); }

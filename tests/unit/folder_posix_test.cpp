@@ -35,9 +35,9 @@ TEST(QuickSavePath, JoinsAsTheyStand)
     EXPECT_EQ(quickSavePath("Links", "sub/a b"), "Links/sub/a b.url");
 }
 
-// Save In's dialog reads a typed name in the folder it shows, and adds ".url" unless the name ends
-// in it exactly: Linux names are case-sensitive, so EXISTS.URL is no other name of exists.url.
-TEST(SaveInTypedName, IsReadInTheShownFolderAndEndsInTheExtension)
+// Save In's dialog reads a typed name in the folder it shows, and adds ".url" to a name without an
+// extension; another extension (notes.txt) is the person's choice.
+TEST(SaveInTypedName, IsReadInTheShownFolderAndGetsTheExtensionWhereItHasNone)
 {
     struct Case
     {
@@ -47,8 +47,9 @@ TEST(SaveInTypedName, IsReadInTheShownFolderAndEndsInTheExtension)
     for (const Case& c : {
              Case { "News", "/home/u/Links/News.url" },
              Case { "News.url", "/home/u/Links/News.url" },
-             Case { "notes.txt", "/home/u/Links/notes.txt.url" },
-             Case { "EXISTS.URL", "/home/u/Links/EXISTS.URL.url" },
+             Case { "notes.txt", "/home/u/Links/notes.txt" },
+             Case { "EXISTS.URL", "/home/u/Links/EXISTS.URL" },
+             Case { "v2.0/News", "/home/u/Links/v2.0/News.url" },
              Case { "sub/News", "/home/u/Links/sub/News.url" },
              Case { "/tmp/News", "/tmp/News.url" },
              Case { "~/News", "/home/u/News.url" },

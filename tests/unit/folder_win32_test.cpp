@@ -47,9 +47,9 @@ TEST(TypedName, ACharacterWindowsForbidsInANameIsRefused)
     }
 }
 
-// Save In's dialog reads a typed name in the folder it shows, and adds ".url" unless the name ends
-// in it in any case: EXISTS.URL is the name exists.url has on Windows.
-TEST(SaveInTypedName, IsReadInTheShownFolderAndEndsInTheExtensionInAnyCase)
+// Save In's dialog reads a typed name in the folder it shows, and adds ".url" to a name without an
+// extension: EXISTS.URL is the name exists.url has on Windows.
+TEST(SaveInTypedName, IsReadInTheShownFolderAndGetsTheExtensionWhereItHasNone)
 {
     struct Case
     {
@@ -60,7 +60,7 @@ TEST(SaveInTypedName, IsReadInTheShownFolderAndEndsInTheExtensionInAnyCase)
              Case { "News", "C:\\Links\\News.url" },
              Case { "EXISTS.URL", "C:\\Links\\EXISTS.URL" },
              Case { "a.Url", "C:\\Links\\a.Url" },
-             Case { "notes.txt", "C:\\Links\\notes.txt.url" },
+             Case { "notes.txt", "C:\\Links\\notes.txt" },
              Case { "sub\\News", "C:\\Links\\sub\\News.url" },
              Case { "\\Top", "C:\\Top.url" },
              Case { "D:\\Other\\News", "D:\\Other\\News.url" },

@@ -339,8 +339,8 @@ TEST_P(SaveDialogAsked, ANameOverTheLongestNameIsRefusedWhileTheDialogIsUp)
     }
 }
 
-// The extension is added by the program's rule, in any case: EXISTS.URL names exists.url, so the
-// dialog asks before it replaces it, and a capital extension is not doubled.
+// The extension is added by the program's rule, to a name without one: EXISTS.URL names exists.url,
+// so the dialog asks before it replaces it, and a capital extension is not doubled.
 TEST_P(SaveDialogAsked, ANameEndingInTheExtensionInCapitalsIsThatName)
 {
     const ExactFolder folder(40);
