@@ -1,4 +1,5 @@
 #include "app/find/find_system.h"
+#include "extract/html_passage.h"
 #include "text/unicode_text.h"
 #include "win32/locale_values_win32.h"
 #include "win32/win32_clipboard.h"
@@ -59,9 +60,7 @@ std::FILE* openForReading(const std::string& path) { return _wfopen(unicode::toU
 ClipboardText readClipboardText()
 {
     Win32Clipboard clipboard(nullptr);
-    if (!clipboard.hasText())
-        return { std::string(), {} };
-    return { clipboard.readText(), {} };
+    return { pressText(clipboard), {} };
 }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }
