@@ -2,7 +2,10 @@
 
 #include "extract/byte_block.h"
 #include "extract/clipboard.h"
+#include "extract/html_passage.h"
 #include "extract/name_derivation.h"
+#include "text/ascii.h"
+#include "text/character_references.h"
 
 #include <array>
 #include <bit>
@@ -102,6 +105,27 @@ void keepBlankedFrom(std::string& text, size_t from)
 
 } // namespace
 
+// In a tag: the last bracket before the address is a '<' that opens a tag, and an '=' stands
+// between it and the address's anchor. Only an address with a '&' can change, so only such a one
+// is looked at, and the look back ends at the first bracket.
+bool standsInAttributeValue(std::string_view text, size_t from, size_t to, size_t anchor)
+{
+    if (text.substr(from, to - from).find('&') == kNotFound)
+        return false;
+    size_t at = from;
+    while (at > 0 && text[at - 1] != '<' && text[at - 1] != '>')
+        --at;
+    if (at == 0 || text[at - 1] != '<' || at >= text.size() || !ascii::isLetter(text[at]))
+        return false;
+    return text.substr(at, anchor - at).find('=') != kNotFound;
+}
+
+void decodeAttributeAddress(bool decode, std::string& url)
+{
+    if (decode)
+        url = html::decodeReferences(url, html::ReferencePlace::AttributeValue);
+}
+
 // The first "://". Its colon is looked for first: most blocks hold none.
 size_t findScheme(std::string_view text)
 {
@@ -137,7 +161,7 @@ void findURL(std::string_view text, int32_t anchor, int32_t& start, int32_t& end
 void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit, std::string& url, std::string& name,
            bool& found)
 {
-    std::string text = clipboard.hasText() ? clipboard.readText() : std::string(kNoClipboardText);
+    std::string text = pressText(clipboard);
     const std::string_view view = searchable(text);
     const size_t anchor = findAnchor(view);
     found = anchor != kNotFound;
@@ -149,6 +173,7 @@ void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit
     }
 
     const UrlSpan span = spanAround(view, anchor);
+    const bool decodeUrl = marks.skipHtml && standsInAttributeValue(view, span.from, span.to, anchor);
     name = deriveName(text, static_cast<int32_t>(span.from + 1), static_cast<int32_t>(span.to), marks, nameLengthLimit);
 
     // The byte right behind the URL ended it and is dropped with it. A URL that is most of the
@@ -158,6 +183,7 @@ void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit
         url.assign(text, span.from, urlLength);
         keepBlankedFrom(text, span.to + 1);
         clipboard.writeText(text);
+        decodeAttributeAddress(decodeUrl, url);
         return;
     }
     std::string remainder = text.substr(std::min(span.to + 1, text.size()));
@@ -166,6 +192,7 @@ void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit
     text.resize(span.to);
     text.erase(0, span.from);
     url = std::move(text);
+    decodeAttributeAddress(decodeUrl, url);
 }
 
 } // namespace linkstow

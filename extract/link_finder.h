@@ -28,8 +28,17 @@ size_t findScheme(std::string_view text);
 // The 0-based position of the first full stop followed by a byte above blank, or npos.
 size_t findFullStopBeforeWord(std::string_view text);
 
-// One press of Find URL: reads the clipboard, finds the first URL, puts the text behind it back
-// on the clipboard and derives the name. Without a URL the name is the whole working text and
+// Whether the address at [from, to) (0-based, its anchor at `anchor`) stands in an attribute's
+// value of a tag, and holds a character reference that may need decoding.
+bool standsInAttributeValue(std::string_view text, size_t from, size_t to, size_t anchor);
+
+// The address with its character references decoded, where `decode` says so.
+void decodeAttributeAddress(bool decode, std::string& url);
+
+// One press of Find URL: reads the clipboard (its text, or the passage of its HTML form where the
+// text holds no "://"), finds the first URL, puts the text behind it back on the clipboard and
+// derives the name. With Skip HTML an address in a tag's attribute value has its character
+// references decoded. Without a URL the name is the whole working text and
 // the clipboard is left alone.
 void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit, std::string& url, std::string& name,
            bool& found);

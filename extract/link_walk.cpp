@@ -123,6 +123,8 @@ std::optional<FoundLink> LinkWalk::next()
     const size_t to = m_at + static_cast<size_t>(end);
 
     FoundLink link { std::string(m_text.substr(from, to - from)), std::string(), from };
+    decodeAttributeAddress(m_marks.skipHtml && standsInAttributeValue(rest, from - m_at, to - m_at, *anchor - m_at),
+                           link.url);
     // The bytes on each side, the delimiters that ended the URL included.
     const size_t before = from - m_at;
     const size_t after = rest.size() - static_cast<size_t>(end);
@@ -151,7 +153,7 @@ std::optional<size_t> LinkWalk::anchorWithin(size_t windowEnd)
 // nameOfSide has them, with each search asked of the walk's landmarks.
 std::string LinkWalk::nameAfter(size_t side)
 {
-    NameBuilder builder(m_limit);
+    NameBuilder builder(m_limit, m_marks.skipHtml);
     const size_t end = m_text.size();
     if (side >= end)
         return std::move(builder).finish();
@@ -194,6 +196,8 @@ void LinkWalk::appendFiltered(size_t from, size_t to, NameBuilder& builder)
 {
     while (from < to && !builder.full()) {
         const size_t kept = std::min(m_kept.from(from), to);
+        if (kept > from)
+            builder.interruptReference();
         if (m_blank.from(from) < kept)
             appendPlain(" ", builder);
         if (kept >= to)
@@ -209,6 +213,8 @@ void LinkWalk::appendWithoutTags(size_t from, NameBuilder& builder)
 {
     while (!builder.full()) {
         const TagRun run = tagRunFrom(from);
+        if (run.lastDeleted != kNone)
+            builder.interruptReference();
         if (run.lastBlank != kNone)
             appendPlain(" ", builder);
         if (run.stop == Stop::End)
@@ -230,11 +236,13 @@ LinkWalk::TagRun LinkWalk::tagRunFrom(size_t from)
     const char* const p = m_text.data();
     size_t at = from;
     size_t lastBlank = kNone;
+    size_t lastDeleted = kNone;
     for (;;) {
         if (m_run && m_run->from <= at && at <= m_run->at) {
             if (const std::optional<TagRun> joined = joinedRun(at)) {
                 const TagRun run { from, joined->at, joined->stop,
-                                   joined->lastBlank != kNone ? joined->lastBlank : lastBlank };
+                                   joined->lastBlank != kNone ? joined->lastBlank : lastBlank,
+                                   joined->lastDeleted != kNone ? joined->lastDeleted : lastDeleted };
                 if (at != from)
                     m_run = run;
                 return run;
@@ -243,7 +251,9 @@ LinkWalk::TagRun LinkWalk::tagRunFrom(size_t from)
         const size_t next = m_keptOrBracket.from(at);
         if (m_blank.from(at) < next)
             lastBlank = at;
-        TagRun run { from, next, Stop::Kept, lastBlank };
+        if (next > at)
+            lastDeleted = at;
+        TagRun run { from, next, Stop::Kept, lastBlank, lastDeleted };
         if (next >= m_text.size()) {
             run.stop = Stop::End;
         } else if (p[next] == '>') {
@@ -267,19 +277,22 @@ std::optional<LinkWalk::TagRun> LinkWalk::joinedRun(size_t from)
 {
     const TagRun& last = *m_run;
     const size_t next = m_keptOrBracket.from(from);
-    const size_t ownBlank = m_blank.from(from) < std::min(next, last.at) ? from : kNone;
+    const size_t ownEnd = std::min(next, last.at);
+    const size_t ownBlank = m_blank.from(from) < ownEnd ? from : kNone;
+    const size_t ownDeleted = ownEnd > from ? from : kNone;
     if (next >= last.at)
-        return TagRun { from, last.at, last.stop, ownBlank };
+        return TagRun { from, last.at, last.stop, ownBlank, ownDeleted };
     const char c = m_text[next];
     if (c == '>')
-        return TagRun { from, next, Stop::Plain, ownBlank };
+        return TagRun { from, next, Stop::Plain, ownBlank, ownDeleted };
     if (c != '<')
-        return TagRun { from, next, Stop::Kept, ownBlank };
+        return TagRun { from, next, Stop::Kept, ownBlank, ownDeleted };
     const size_t close = m_close.from(next + 1);
     if (close >= last.at)
         return std::nullopt;
-    return TagRun { from, last.at, last.stop,
-                    last.lastBlank != kNone && last.lastBlank > close ? last.lastBlank : ownBlank };
+    const auto laterOrOwn = [close](size_t later, size_t own) { return later != kNone && later > close ? later : own; };
+    return TagRun { from, last.at, last.stop, laterOrOwn(last.lastBlank, ownBlank),
+                    laterOrOwn(last.lastDeleted, ownDeleted) };
 }
 
 } // namespace linkstow

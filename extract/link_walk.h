@@ -80,6 +80,7 @@ private:
         size_t at; // where it stops
         Stop stop;
         size_t lastBlank; // the start of its last stretch between tags that holds a blank, or npos
+        size_t lastDeleted; // the start of its last stretch between tags that holds any byte, or npos
     };
 
     struct AlternativeName

@@ -2,6 +2,7 @@
 
 #include "extract/byte_block.h"
 #include "text/character_cut.h"
+#include "text/character_references.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,15 +31,40 @@ inline ByteClasses classify(const ByteBlock& block)
 // Collects the name a block at a time, deleting the filtered characters and collapsing runs of
 // blanks as it goes, so that each deletion rule costs one pass. With a length limit it stops
 // once it holds enough bytes to drop a leading blank and cut without splitting a character.
+// Where it decodes character references (a name without its tags), it reads them from the bytes
+// it is given before it filters, a no-break space as a blank.
 class NameBuilder
 {
 public:
-    explicit NameBuilder(int32_t limit)
+    explicit NameBuilder(int32_t limit, bool decodeReferences = false)
         : m_limit(limit)
         , m_wanted(limit > 0 ? static_cast<size_t>(limit) + 4 : std::numeric_limits<size_t>::max())
+        , m_decodes(decodeReferences)
+        , m_references(html::ReferencePlace::Text, true)
     {}
 
     bool full() const { return m_name.size() >= m_wanted; }
+
+    // Whether the block's kept bytes must go through the decoder: it holds a reference back, or
+    // one of them is a '&'. Any other block goes through appendBlock as it is.
+    bool decodesIn(const ByteBlock& block, uint64_t kept) const
+    {
+        return m_decodes && (m_references.pending() || (block.equalToAny('&') & kept) != 0);
+    }
+
+    // Takes the bytes of a block whose bits are set in `kept`, one by one through the decoder.
+    void appendDecoding(const char* bytes, uint64_t kept)
+    {
+        for (; kept != 0 && !full(); kept &= kept - 1)
+            m_references.put(bytes[std::countr_zero(kept)], [this](char c) { appendByte(c); });
+    }
+
+    // Ends a reference held back: what follows was parted from it by bytes the name deletes.
+    void interruptReference()
+    {
+        if (m_decodes)
+            m_references.finish([this](char c) { appendByte(c); });
+    }
 
     // Takes the bytes of a block whose bits are set in `plain` (kept as they are) or in `blank`
     // (kept as one blank per run); every other byte is deleted.
@@ -66,6 +92,7 @@ public:
 
     std::string finish() &&
     {
+        interruptReference();
         if (!m_name.empty() && static_cast<unsigned char>(m_name.front()) <= ' ')
             m_name.erase(0, 1);
         if (m_limit > 0)
@@ -74,9 +101,26 @@ public:
     }
 
 private:
+    // One byte by the rules that appendBlock applies to a block.
+    void appendByte(char c)
+    {
+        if (full())
+            return;
+        if (static_cast<unsigned char>(c) <= ' ') {
+            if (!m_lastWasBlank)
+                m_name.push_back(' ');
+            m_lastWasBlank = true;
+        } else if (kNameFilter.find(c) == std::string_view::npos) {
+            m_name.push_back(c);
+            m_lastWasBlank = false;
+        }
+    }
+
     int32_t m_limit;
     size_t m_wanted;
     bool m_lastWasBlank = false;
+    bool m_decodes;
+    html::ReferenceDecoder m_references;
     std::string m_name;
 };
 
@@ -89,6 +133,10 @@ template<typename Deleted> void appendBlocks(std::string_view text, NameBuilder&
         const size_t size = std::min(ByteBlock::kSize, text.size() - base);
         const ByteBlock block = size == ByteBlock::kSize ? ByteBlock(p + base) : ByteBlock::partial(p + base, size);
         const uint64_t kept = ByteBlock::first(size) & ~deleted(block, base, ByteBlock::first(size));
+        if (builder.decodesIn(block, kept)) {
+            builder.appendDecoding(p + base, kept);
+            continue;
+        }
         const ByteClasses classes = classify(block);
         builder.appendBlock(p + base, ~(classes.blank | classes.filtered) & kept, classes.blank & kept);
     }

@@ -186,7 +186,7 @@ size_t findAltMarker(std::string_view text)
 
 std::string nameOfSide(std::string_view side, bool skipHtml, int32_t nameLengthLimit)
 {
-    NameBuilder builder(nameLengthLimit);
+    NameBuilder builder(nameLengthLimit, skipHtml);
     if (skipHtml)
         appendWithoutHtml(side, builder);
     else

@@ -4,7 +4,9 @@
 // hold the single-pass code against in property tests and fuzzing. Only for short texts.
 
 #include "extract/name_derivation.h"
+#include "text/ascii.h"
 #include "text/character_cut.h"
+#include "text/character_references.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +41,7 @@ inline std::string name(const std::string& text, int32_t start, int32_t end, con
                 break;
             name.erase(open, close - open + 1);
         }
+        name = html::decodeReferences(name, html::ReferencePlace::Text, true);
     }
     for (size_t i = 0; i < name.size();) {
         if (std::string_view("\"-./:<>?\\|").find(name[i]) != std::string_view::npos)
@@ -101,6 +104,16 @@ inline Press press(std::string text, const NameMarks& marks, int32_t limit)
         ++end;
     result.found = true;
     result.url = text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1));
+    if (marks.skipHtml && result.url.find('&') != std::string::npos) {
+        // In a tag: the last bracket before the address opens one, and an '=' comes before the anchor.
+        const std::string before = text.substr(0, static_cast<size_t>(start - 1));
+        const size_t bracket = before.find_last_of("<>");
+        const bool inTag = bracket != std::string::npos && before[bracket] == '<' && bracket + 1 < text.size()
+            && ascii::isLetter(text[bracket + 1])
+            && text.substr(bracket, static_cast<size_t>(anchor) - 1 - bracket).find('=') != std::string::npos;
+        if (inTag)
+            result.url = html::decodeReferences(result.url, html::ReferencePlace::AttributeValue);
+    }
     result.clipboardWritten = true;
     result.clipboardAfter = end + 2 <= length ? text.substr(static_cast<size_t>(end + 1)) : "";
     result.name = name(text, start, end, marks, limit);

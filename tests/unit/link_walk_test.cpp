@@ -1,6 +1,7 @@
 #include "extract/link_walk.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/stand_in_view.h"
+#include "text/character_references.h"
 #include "window/window_behaviour.h"
 
 #include <algorithm>
@@ -127,15 +128,24 @@ Walked walkOver(const std::string& text, const Marks& m)
     return walked;
 }
 
-// Each offset is where its address stands in the text, and the addresses follow one another.
+// Each offset is where its address stands in the text (its character references decoded where it
+// stands in a tag), and the addresses follow one another.
 void expectOffsetsIn(const std::string& text, const Walked& walked)
 {
     size_t behind = 0;
     for (size_t i = 0; i < walked.links.size(); ++i) {
         const size_t offset = walked.offsets[i];
         EXPECT_GE(offset, behind) << "address " << i;
-        EXPECT_EQ(text.substr(offset, walked.links[i].url.size()), walked.links[i].url) << "address " << i;
-        behind = offset + walked.links[i].url.size();
+        size_t end = offset;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' '
+               && std::string_view("\"()<>").find(text[end]) == std::string_view::npos)
+            ++end;
+        const std::string standing = text.substr(offset, end - offset);
+        const std::string& url = walked.links[i].url;
+        EXPECT_TRUE(url == standing.substr(0, url.size())
+                    || url == html::decodeReferences(standing, html::ReferencePlace::AttributeValue))
+            << "address " << i << ": " << url;
+        behind = offset + std::min(url.size(), standing.size());
     }
 }
 
