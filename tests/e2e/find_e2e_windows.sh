@@ -103,7 +103,7 @@ offer_owned_html() {
 # Only the addresses: the names follow the press's rules, which the unit tests check.
 clipboard_addresses() { timeout 20 wine "$work/bin/linkstow-find.exe" --clipboard 2>/dev/null | cut -f1; }
 html='<p>Search <a href="https://a.example/find?q=links&amp;lang=en">the list</a> or read'
-html+=' <a href="https://b.example/caf'$'\xc3\xa9''">the caf'$'\xc3\xa9''</a>.</p>'
+html+=' <a href="https://b.example/caf'$'\xc3\xa9''">the caf'$'\xc3\xa9''</a></p>'
 want='https://a.example/find?q=links&lang=en'$'\n''https://b.example/caf'$'\xc3\xa9'
 got=
 for _ in 1 2 3; do
@@ -118,7 +118,7 @@ owner_pid=
 # A page copied in a Windows browser: its words as the text, its links only in "HTML Format",
 # relative to the page's address in SourceURL; a link to the page itself is none of its links.
 printf '%s' '<p>Read <a href="../guide/setup.html">the guide</a>, <a href="notes?a=1&amp;b=2">the notes</a>' \
-    ' and <a href="#top">the top</a>.</p>' >"$work/copy.html"
+    ' and <a href="#top">the top</a></p>' >"$work/copy.html"
 words='Read the guide, the notes and the top.'
 page='https://docs.example/guide/intro.html'
 want='https://docs.example/guide/setup.html'$'\n''https://docs.example/guide/notes?a=1&b=2'

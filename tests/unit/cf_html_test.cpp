@@ -1,6 +1,6 @@
 #include "extract/cf_html.h"
+#include "tests/support/browser_copy.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -8,43 +8,9 @@
 namespace linkstow {
 namespace {
 
-// "HTML Format" data as a browser writes it: the header, then the HTML around the fragment, each
-// offset counted in bytes and written with ten digits, as Chromium and Firefox write them.
-struct Copy
-{
-    std::string before = "<html><body>\r\n<!--StartFragment-->";
-    std::string fragment = "<a href=\"x.html\">X</a>";
-    std::string after = "<!--EndFragment-->\r\n</body>\r\n</html>";
-    std::string sourceUrl = "SourceURL:https://page.example/dir/\r\n";
-    std::string lineEnd = "\r\n";
-};
-
-std::string tenDigits(size_t number)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof(digits), "%010zu", number);
-    return digits;
-}
-
-std::string header(const Copy& copy, size_t startHtml, size_t endHtml, size_t startFragment, size_t endFragment)
-{
-    const auto line = [&](const char* name, size_t offset) { return name + tenDigits(offset) + copy.lineEnd; };
-    return "Version:0.9" + copy.lineEnd + line("StartHTML:", startHtml) + line("EndHTML:", endHtml)
-        + line("StartFragment:", startFragment) + line("EndFragment:", endFragment) + copy.sourceUrl;
-}
-
-std::string cfHtml(const Copy& copy)
-{
-    const size_t htmlStart = header(copy, 0, 0, 0, 0).size();
-    const size_t fragmentStart = htmlStart + copy.before.size();
-    const size_t fragmentEnd = fragmentStart + copy.fragment.size();
-    const size_t htmlEnd = fragmentEnd + copy.after.size();
-    return header(copy, htmlStart, htmlEnd, fragmentStart, fragmentEnd) + copy.before + copy.fragment + copy.after;
-}
-
 TEST(CfHtml, TheFragmentAndThePageAddressOfABrowsersCopy)
 {
-    const std::optional<HtmlForm> form = htmlFormOfCfHtml(cfHtml(Copy {}));
+    const std::optional<HtmlForm> form = htmlFormOfCfHtml(BrowserCopy {}.data());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->html, "<a href=\"x.html\">X</a>");
     EXPECT_EQ(form->pageAddress, "https://page.example/dir/");
@@ -74,24 +40,23 @@ TEST_P(CfHtmlForms, AreReadByTheHeadersOffsets)
     }
 }
 
-Copy withLineEnd(const char* lineEnd)
+BrowserCopy withLineEnd(const char* lineEnd)
 {
-    Copy copy;
+    BrowserCopy copy;
     copy.lineEnd = lineEnd;
-    copy.sourceUrl = std::string("SourceURL:https://page.example/dir/") + lineEnd;
     return copy;
 }
 
-Copy withoutSourceUrl()
+BrowserCopy withoutPageAddress()
 {
-    Copy copy;
-    copy.sourceUrl.clear();
+    BrowserCopy copy;
+    copy.pageAddress.clear();
     return copy;
 }
 
-Copy withFragment(std::string fragment)
+BrowserCopy withFragment(std::string fragment)
 {
-    Copy copy;
+    BrowserCopy copy;
     copy.fragment = std::move(fragment);
     return copy;
 }
@@ -115,10 +80,10 @@ std::string wineBridgeWith(const std::string& from, const std::string& to)
 INSTANTIATE_TEST_SUITE_P(
     Headers, CfHtmlForms,
     testing::Values(
-        Case { "LfLineEnds", cfHtml(withLineEnd("\n")), "<a href=\"x.html\">X</a>", "https://page.example/dir/" },
-        Case { "LoneCrLineEnds", cfHtml(withLineEnd("\r")), "<a href=\"x.html\">X</a>", "https://page.example/dir/" },
-        Case { "NoPageAddress", cfHtml(withoutSourceUrl()), "<a href=\"x.html\">X</a>", "" },
-        Case { "BytesOfUtf8Counted", cfHtml(withFragment("<a href=\"/caf\xC3\xA9\">\xE6\x9D\xB1\xE4\xBA\xAC</a>")),
+        Case { "LfLineEnds", withLineEnd("\n").data(), "<a href=\"x.html\">X</a>", "https://page.example/dir/" },
+        Case { "LoneCrLineEnds", withLineEnd("\r").data(), "<a href=\"x.html\">X</a>", "https://page.example/dir/" },
+        Case { "NoPageAddress", withoutPageAddress().data(), "<a href=\"x.html\">X</a>", "" },
+        Case { "BytesOfUtf8Counted", withFragment("<a href=\"/caf\xC3\xA9\">\xE6\x9D\xB1\xE4\xBA\xAC</a>").data(),
                "<a href=\"/caf\xC3\xA9\">\xE6\x9D\xB1\xE4\xBA\xAC</a>", "https://page.example/dir/" },
         Case { "WineBridge", kWineBridge, "<a href=\"https://a.example/\">A</a>", "" },
         Case { "NamesInAnyCaseBlanksAroundValues",

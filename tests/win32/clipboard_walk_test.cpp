@@ -1,3 +1,4 @@
+#include "tests/support/browser_copy.h"
 #include "tests/win32/silent_clipboard_owner.h"
 #include "tests/win32/window_harness.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace linkstow {
 namespace {
@@ -146,6 +148,50 @@ TEST(Win32ClipboardWalk, TheNameIsCutToTheLimitOfTheSettings)
     offer(w.handle(), "A long title ftp://a.b/x");
     harness.press(w.ButtonParse);
     EXPECT_EQ(windowText(w.MemoFilename), "A lon");
+}
+
+// A copy as a Windows browser makes it: the words of the links as the text, and "HTML Format".
+void offerBrowserCopy(HWND owner, const std::wstring& words, const std::string& html)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    for (const auto& [format, bytes, size] :
+         { std::tuple<UINT, const void*, size_t> { CF_UNICODETEXT, words.c_str(),
+                                                   (words.size() + 1) * sizeof(wchar_t) },
+           std::tuple<UINT, const void*, size_t> { RegisterClipboardFormatW(L"HTML Format"), html.c_str(),
+                                                   html.size() + 1 } }) {
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+        ASSERT_NE(memory, nullptr);
+        std::memcpy(GlobalLock(memory), bytes, size);
+        GlobalUnlock(memory);
+        SetClipboardData(format, memory);
+    }
+    CloseClipboard();
+}
+
+// The links stand only in the HTML: the presses walk them, made absolute against the page's
+// address, and the rest of the passage goes back onto the clipboard as text. Offsets that lie
+// leave the words, which hold no address.
+TEST(Win32ClipboardWalk, FindUrlWalksTheLinksOfABrowsersCopy)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    BrowserCopy copy;
+    copy.fragment = "<p>Read <a href=\"../guide/setup.html\">the guide</a> and "
+                    "<a href=\"notes?a=1&amp;b=2\">the notes</a></p>";
+    copy.pageAddress = "https://docs.example/guide/intro.html";
+    const std::wstring words = L"Read the guide and the notes";
+    offerBrowserCopy(w.handle(), words, copy.data());
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "https://docs.example/guide/setup.html");
+    EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"HTML Format")));
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "https://docs.example/guide/notes?a=1&b=2");
+
+    offerBrowserCopy(w.handle(), words, copy.data(true));
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "");
+    EXPECT_EQ(windowText(w.MemoFilename), "Read the guide and the notes");
 }
 
 // What another thread sees of the window while a press waits for a silent owner.

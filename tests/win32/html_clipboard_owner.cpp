@@ -1,9 +1,9 @@
 // Copies as a Windows browser does: puts the words of a passage on the clipboard as its text and
-// the passage's HTML as "HTML Format", with the header that Chromium writes (offsets of ten
-// digits, SourceURL with the page's address) and the fragment's markers, then ends.
+// the passage's HTML as "HTML Format" (tests/support/browser_copy.h), then ends.
 //   html_clipboard_owner FRAGMENT_FILE WORDS PAGE_ADDRESS [lying]
 // FRAGMENT_FILE holds the copied HTML in UTF-8. With "lying", EndFragment points past the end.
-#include <cstdio>
+#include "tests/support/browser_copy.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,29 +20,6 @@ std::string utf8(const wchar_t* text)
     std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
     return bytes;
-}
-
-std::string tenDigits(size_t number)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof(digits), "%010zu", number);
-    return digits;
-}
-
-std::string cfHtml(const std::string& fragment, const std::string& pageAddress, bool lying)
-{
-    const std::string before = "<html>\r\n<body>\r\n<!--StartFragment-->";
-    const std::string after = "<!--EndFragment-->\r\n</body>\r\n</html>";
-    const auto header = [&](size_t startHtml, size_t endHtml, size_t startFragment, size_t endFragment) {
-        return "Version:0.9\r\nStartHTML:" + tenDigits(startHtml) + "\r\nEndHTML:" + tenDigits(endHtml)
-            + "\r\nStartFragment:" + tenDigits(startFragment) + "\r\nEndFragment:" + tenDigits(endFragment)
-            + "\r\nSourceURL:" + pageAddress + "\r\n";
-    };
-    const size_t startHtml = header(0, 0, 0, 0).size();
-    const size_t startFragment = startHtml + before.size();
-    const size_t endFragment = startFragment + fragment.size();
-    const size_t endHtml = endFragment + after.size();
-    return header(startHtml, endHtml, startFragment, lying ? endHtml + 1000 : endFragment) + before + fragment + after;
 }
 
 bool put(UINT format, const void* bytes, size_t size)
@@ -71,7 +48,10 @@ int main()
         return 1;
     const std::string fragment((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::wstring words = argv[2];
-    const std::string html = cfHtml(fragment, utf8(argv[3]), argc > 4 && std::wstring(argv[4]) == L"lying");
+    linkstow::BrowserCopy copy;
+    copy.fragment = fragment;
+    copy.pageAddress = utf8(argv[3]);
+    const std::string html = copy.data(argc > 4 && std::wstring(argv[4]) == L"lying");
     if (!OpenClipboard(nullptr))
         return 1;
     EmptyClipboard();
