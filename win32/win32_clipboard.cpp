@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -193,6 +194,8 @@ struct Win32Clipboard::Read
     Read(const Read&) = delete;
     Read& operator=(const Read&) = delete;
 
+    bool waiting() const { return WaitForSingleObject(done, 0) == WAIT_TIMEOUT; }
+
     HANDLE said;
     HANDLE done;
     ULONGLONG end;
@@ -203,6 +206,12 @@ struct Win32Clipboard::Read
 };
 
 namespace {
+
+// An owner that never answers holds its reader's thread until it ends. However many presses come
+// meanwhile, only that one thread waits, for every clipboard of the process: a later read ends at
+// once with nothing, and the clipboard stays with the thread that holds it open.
+std::mutex g_waitingMutex;
+std::weak_ptr<Win32Clipboard::Read> g_lastRead;
 
 ULONGLONG deadlineFromNow() { return GetTickCount64() + static_cast<ULONGLONG>(kPressReadDeadline.count()); }
 
@@ -239,13 +248,20 @@ Win32Clipboard::Win32Clipboard(HWND owner)
 // A thread still waiting for an owner keeps its read alive by itself.
 Win32Clipboard::~Win32Clipboard() = default;
 
-// Each read has a thread of its own: one still waiting for an earlier press's owner keeps its own
-// answer, and holds at most the clipboard open, which makes this read's opening fail at once.
+// Nothing when the read cannot start; while another read still waits, one that has said it found
+// nothing, at once.
 std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead(ULONGLONG end, void (*work)(Read&))
 {
     auto read = std::make_shared<Read>(end);
     if (read->said == nullptr || read->done == nullptr)
         return nullptr;
+    const std::lock_guard<std::mutex> lock(g_waitingMutex);
+    if (const std::shared_ptr<Read> last = g_lastRead.lock(); last && last->waiting()) {
+        read->offered = true;
+        SetEvent(read->said);
+        SetEvent(read->done);
+        return read;
+    }
     try {
         std::thread([read, work] {
             work(*read);
@@ -255,6 +271,7 @@ std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead(ULONGLONG end, v
     } catch (const std::system_error&) {
         return nullptr;
     }
+    g_lastRead = read;
     return read;
 }
 
@@ -296,6 +313,7 @@ std::optional<HtmlForm> Win32Clipboard::readHtml()
         return std::nullopt;
     return std::move(read->html);
 }
+
 void Win32Clipboard::writeText(const std::string& text)
 {
     const std::wstring units = unicode::toUtf16<wchar_t>(text);

@@ -17,7 +17,8 @@ namespace linkstow {
 // An owner that renders its text only when asked may never answer, and the system waits for it
 // without end: the text is read on a thread of its own, and the calling thread waits for it no
 // longer than the press's deadline, handling paint, timers and the messages sent and posted to
-// it meanwhile, but leaving the person's input queued until the read is over.
+// it meanwhile, but leaving the person's input queued until the read is over. Only one such
+// thread waits at any time in the process: while it does, a press reads nothing, at once.
 class Win32Clipboard final : public Clipboard
 {
 public:

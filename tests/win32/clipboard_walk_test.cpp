@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <tlhelp32.h>
 #include <tuple>
 
 namespace linkstow {
@@ -251,6 +252,51 @@ TEST(Win32ClipboardWalk, ASilentOwnerHoldsAPressOnlyUntilTheDeadlineAndTheWindow
     EXPECT_TRUE(seen.painted) << "the window painted while the press waited";
     EXPECT_EQ(windowText(w.MemoURL), "");
     EXPECT_EQ(windowText(w.MemoFilename), "");
+}
+
+int threadsOfThisProcess()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    THREADENTRY32 entry {};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
+// While the first press still waits for a silent owner, every later press reads nothing and ends
+// with empty boxes, and starts no thread of its own: only the first press's thread waits.
+TEST(Win32ClipboardWalk, PressesWhileAReadStillWaitsLeaveNoThreadBehind)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    // A press on an owner that answers leaves no thread.
+    offer(w.handle(), "Title ftp://a.b/x");
+    harness.press(w.ButtonParse);
+    ASSERT_EQ(windowText(w.MemoURL), "ftp://a.b/x");
+    const int before = threadsOfThisProcess();
+    ASSERT_GT(before, 0);
+    const SilentClipboardOwner silent(L"late https://late.example/");
+    ASSERT_TRUE(silent.started());
+    int afterFirst = 0;
+    for (int press = 1; press <= 50; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        harness.type(w.MemoURL, "ftp://old.example/");
+        harness.type(w.MemoFilename, "Old");
+        harness.press(w.ButtonParse);
+        ASSERT_EQ(windowText(w.MemoURL), "");
+        ASSERT_EQ(windowText(w.MemoFilename), "");
+        if (press == 1)
+            afterFirst = threadsOfThisProcess();
+    }
+    // Under Wine, the first read that waits on another program comes with one thread of Wine's own.
+    EXPECT_LE(afterFirst, before + 2);
+    EXPECT_LE(threadsOfThisProcess(), afterFirst);
+    EXPECT_TRUE(silent.stillSilent());
 }
 
 } // namespace
