@@ -1,6 +1,4 @@
-# The package holds what the install rules put in place.
-include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
-
+# The package holds what the install rules put in place (cmake/install.cmake and the faces').
 # A Debian package: cpack -G DEB in the build folder. The library dependencies are found by
 # dpkg-shlibdeps; Qt's X11 platform plugin is loaded at run time, so it is named here, and the
 # Wayland plugin is recommended: without it Qt falls back to XWayland. Qt's translations give

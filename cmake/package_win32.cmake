@@ -1,7 +1,6 @@
-# The ZIP for Windows users: cpack -G ZIP in the build folder. The program, its console program
-# linkstow-find, a short read-me and a sample settings file, all in one folder that runs where it is
-# unpacked.
-install(TARGETS linkstow linkstow-find RUNTIME DESTINATION .)
+# The ZIP for Windows users: cpack -G ZIP in the build folder. The programs the faces install
+# (the window and its console program linkstow-find), a short read-me and a sample settings file,
+# all in one folder that runs where it is unpacked.
 install(FILES docs/windows-readme.txt DESTINATION . RENAME readme.txt)
 install(FILES data/windows/linkstow.ini DESTINATION .)
 
@@ -15,7 +14,10 @@ include(CPack)
 
 # The MSI package for one user (make_msi.sh, with wixl): cmake --build --target msi, which writes
 # LinkStow-<version>-windows-x64.msi into the build folder. A program it installs is listed here and
-# in linkstow.wxs.
+# in linkstow.wxs. It installs the window: a build without it has no MSI.
+if(NOT TARGET linkstow)
+    return()
+endif()
 set(LINKSTOW_MSI_PROGRAMS linkstow linkstow-find)
 set(linkstow_msi_program_files)
 foreach(program IN LISTS LINKSTOW_MSI_PROGRAMS)

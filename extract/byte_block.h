@@ -105,6 +105,38 @@ inline size_t skipTo(const char* text, size_t size, size_t at, char byte)
     return found == nullptr ? size : static_cast<size_t>(static_cast<const char*>(found) - text);
 }
 
+// The first position from `from` on that the block scan marks: `mask(block)` sets the bits of the
+// bytes it wants in each whole block of 64, and `test(byte)`, which must want the same bytes,
+// judges the bytes behind the last whole block. The text's size when none is wanted.
+template<typename Mask, typename Test> size_t firstWhere(std::string_view text, size_t from, Mask mask, Test test)
+{
+    const char* const p = text.data();
+    for (; from + ByteBlock::kSize <= text.size(); from += ByteBlock::kSize) {
+        const uint64_t found = mask(ByteBlock(p + from));
+        if (found != 0)
+            return from + static_cast<size_t>(std::countr_zero(found));
+    }
+    while (from < text.size() && !test(p[from]))
+        ++from;
+    return from;
+}
+
+// The last position before `upTo` that the same scan marks, going back; npos when none is wanted.
+template<typename Mask, typename Test> size_t lastWhere(std::string_view text, size_t upTo, Mask mask, Test test)
+{
+    const char* const p = text.data();
+    for (; upTo >= ByteBlock::kSize; upTo -= ByteBlock::kSize) {
+        const uint64_t found = mask(ByteBlock(p + upTo - ByteBlock::kSize));
+        if (found != 0)
+            return upTo - 1 - static_cast<size_t>(std::countl_zero(found));
+    }
+    for (; upTo > 0; --upTo) {
+        if (test(p[upTo - 1]))
+            return upTo - 1;
+    }
+    return std::string_view::npos;
+}
+
 // The first position that holds `lead`, passes `narrow` and is confirmed, or npos. Told the 64
 // positions from p on, `narrow(p)` keeps the bits of those whose `follow` (below 64) next bytes
 // fit; `confirm(position)` judges what a block cannot tell. Where `lead` is rare, memchr passes

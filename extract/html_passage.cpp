@@ -6,7 +6,7 @@
 #include "text/character_references.h"
 #include "text/uri_reference.h"
 
-#include <cstring>
+#include <algorithm>
 #include <optional>
 
 namespace linkstow {
@@ -59,6 +59,11 @@ bool endsAnAddress(char c)
 // Browsers drop the blanks around an address and the tabs and line breaks inside it.
 std::string cleanedAddress(std::string_view value)
 {
+    const auto isTidy = [](char c) { return static_cast<unsigned char>(c) > ' ' || c == ' '; };
+    if (value.empty()
+        || (static_cast<unsigned char>(value.front()) > ' ' && static_cast<unsigned char>(value.back()) > ' '
+            && std::all_of(value.begin(), value.end(), isTidy)))
+        return std::string(value);
     size_t from = 0;
     size_t to = value.size();
     while (from < to && static_cast<unsigned char>(value[from]) <= ' ')
@@ -74,6 +79,14 @@ std::string cleanedAddress(std::string_view value)
     return address;
 }
 
+// An attribute's value as the browser reads it, its references decoded.
+std::string decodedValue(std::string_view value)
+{
+    if (value.find('&') == kNone)
+        return cleanedAddress(value);
+    return cleanedAddress(html::decodeReferences(value, html::ReferencePlace::AttributeValue));
+}
+
 // Walks the HTML once, copying what is part of the passage and writing the edits where they fall.
 class PassageWriter
 {
@@ -82,7 +95,11 @@ public:
         : m_html(html)
         , m_page(uri::isAbsolute(pageAddress) ? std::optional<std::string>(pageAddress) : std::nullopt)
     {
-        m_out.reserve(html.size() + html.size() / 8);
+        if (m_page)
+            m_against = uri::split(*m_page);
+        // Links made absolute make the passage longer than the HTML; room that is never written
+        // costs no memory.
+        m_out.reserve(html.size() + html.size() / 2);
     }
 
     std::string write() &&
@@ -252,8 +269,9 @@ private:
     {
         const size_t nameFrom = open + 1;
         const std::string_view name = m_html.substr(nameFrom, nameEnd(nameFrom) - nameFrom);
-        const bool headElement = isOneOf(name, { "head", "base", "basefont", "bgsound", "link", "meta", "title",
-                                                 "noscript", "noframes", "style", "script", "template" });
+        const bool headElement = isOneOf(name,
+                                         { "head", "base", "basefont", "bgsound", "link", "meta", "title", "noscript",
+                                           "noframes", "style", "script", "template" });
         if (!headElement && !ascii::equalsIgnoringCase(name, "html")) {
             m_headSeen = true; // the body has begun: a later <head> is none
             if (m_inHead) {
@@ -265,7 +283,8 @@ private:
             return dropped(open, rawTextEnd(nameFrom + name.size(), name));
         if (m_inHead && ascii::equalsIgnoringCase(name, "title"))
             return dropped(open, rawTextEnd(nameFrom + name.size(), name));
-        if (isOneOf(name, { "head", "base" }) || m_inHead) {
+        // A <link> names a style sheet or a feed of the page, never a link of its text.
+        if (isOneOf(name, { "head", "base", "link" }) || m_inHead) {
             const bool base = ascii::equalsIgnoringCase(name, "base");
             size_t at = nameFrom + name.size();
             const bool whole = attributes(at, [&](const Attribute& a) {
@@ -338,19 +357,20 @@ private:
         if (m_baseTaken)
             return;
         m_baseTaken = true;
-        const std::string href = cleanedAddress(html::decodeReferences(value, html::ReferencePlace::AttributeValue));
+        const std::string href = decodedValue(value);
         m_base = m_page ? uri::resolve(*m_page, href) : uri::resolve(std::string_view(), href);
+        if (m_base)
+            m_against = uri::split(*m_base);
     }
 
     // The address a link's value leads to; nothing for the page itself.
     std::optional<std::string> linkTarget(std::string_view value) const
     {
-        const std::string reference
-            = cleanedAddress(html::decodeReferences(value, html::ReferencePlace::AttributeValue));
+        const std::string reference = decodedValue(value);
         if (reference.empty() || reference.front() == '#')
             return std::nullopt;
         const std::optional<std::string>& base = m_base ? m_base : m_page;
-        std::optional<std::string> target = base ? uri::resolve(*base, reference) : uri::resolve({}, reference);
+        std::optional<std::string> target = uri::resolve(m_against, reference);
         if (!target)
             return reference; // nothing to resolve against: as written
         const std::string_view page = uri::withoutFragment(*target);
@@ -364,8 +384,10 @@ private:
     void writeAddress(std::string_view address)
     {
         constexpr std::string_view kHex = "0123456789ABCDEF";
-        const std::string escaped = html::escapeReferences(address, html::ReferencePlace::AttributeValue);
-        for (const char c : escaped) {
+        const std::string escaped = address.find('&') == kNone
+            ? std::string()
+            : html::escapeReferences(address, html::ReferencePlace::AttributeValue);
+        for (const char c : escaped.empty() ? address : std::string_view(escaped)) {
             if (!endsAnAddress(c)) {
                 m_out += c;
                 continue;
@@ -395,6 +417,7 @@ private:
     std::string_view m_html;
     std::optional<std::string> m_page;
     std::optional<std::string> m_base;
+    uri::Parts m_against; // the base in force, or the page, split; no scheme where neither is there
     bool m_baseTaken = false;
     bool m_inHead = false;
     bool m_headSeen = false; // a head, or what ends the place for one

@@ -8,7 +8,6 @@
 #include "text/character_references.h"
 
 #include <array>
-#include <bit>
 #include <limits>
 #include <string_view>
 
@@ -49,31 +48,13 @@ size_t findAnchor(std::string_view text)
 }
 
 // The first delimiter at or after `from`, or the end of the text.
-size_t nextDelimiter(std::string_view text, size_t from)
-{
-    const char* const p = text.data();
-    for (; from + ByteBlock::kSize <= text.size(); from += ByteBlock::kSize) {
-        const uint64_t found = delimiters(ByteBlock(p + from));
-        if (found != 0)
-            return from + static_cast<size_t>(std::countr_zero(found));
-    }
-    while (from < text.size() && !isDelimiter(p[from]))
-        ++from;
-    return from;
-}
+size_t nextDelimiter(std::string_view text, size_t from) { return firstWhere(text, from, delimiters, isDelimiter); }
 
 // The position behind the last delimiter in front of `upTo`, or 0.
 size_t afterPreviousDelimiter(std::string_view text, size_t upTo)
 {
-    const char* const p = text.data();
-    for (; upTo >= ByteBlock::kSize; upTo -= ByteBlock::kSize) {
-        const uint64_t found = delimiters(ByteBlock(p + upTo - ByteBlock::kSize));
-        if (found != 0)
-            return upTo - static_cast<size_t>(std::countl_zero(found));
-    }
-    while (upTo > 0 && !isDelimiter(p[upTo - 1]))
-        --upTo;
-    return upTo;
+    const size_t last = lastWhere(text, upTo, delimiters, isDelimiter);
+    return last == kNotFound ? 0 : last + 1;
 }
 
 void setAnchor(size_t at, int32_t& anchor, bool& found)

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <limits>
 
 namespace linkstow {
@@ -34,21 +33,6 @@ bool isKept(char c) { return !isBlank(c) && !kFiltered[static_cast<unsigned char
 bool isKeptOrBracket(char c) { return !isBlank(c) && !kFilteredBesideBrackets[static_cast<unsigned char>(c)]; }
 
 uint64_t filteredIn(const ByteBlock& block) { return classify(block).filtered; }
-
-// The first position from `from` on whose block bit `mask` sets and whose byte passes `test`,
-// both asking the same; the text's size when there is none.
-template<typename Mask, typename Test> size_t firstWhere(std::string_view text, size_t from, Mask mask, Test test)
-{
-    const char* const p = text.data();
-    for (; from + ByteBlock::kSize <= text.size(); from += ByteBlock::kSize) {
-        const uint64_t found = mask(ByteBlock(p + from));
-        if (found != 0)
-            return from + static_cast<size_t>(std::countr_zero(found));
-    }
-    while (from < text.size() && !test(p[from]))
-        ++from;
-    return from;
-}
 
 size_t searchBlank(std::string_view text, size_t from)
 {

@@ -17,18 +17,9 @@ constexpr size_t kNotFound = std::string_view::npos;
 // The last position of a byte, or npos.
 size_t lastOf(std::string_view text, char byte)
 {
-    const char* const p = text.data();
-    size_t upTo = text.size();
-    for (; upTo >= ByteBlock::kSize; upTo -= ByteBlock::kSize) {
-        const uint64_t found = ByteBlock(p + upTo - ByteBlock::kSize).equalToAny(byte);
-        if (found != 0)
-            return upTo - 1 - static_cast<size_t>(std::countl_zero(found));
-    }
-    for (; upTo > 0; --upTo) {
-        if (p[upTo - 1] == byte)
-            return upTo - 1;
-    }
-    return kNotFound;
+    return lastWhere(
+        text, text.size(), [byte](const ByteBlock& block) { return block.equalToAny(byte); },
+        [byte](char c) { return c == byte; });
 }
 
 // Deletes the tags from the left, one after the other, as long as the first '>' follows the

@@ -13,13 +13,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 # What the tests add: the clang tools, the test libraries, the X and Wayland drivers and
-# clipboard owners, the checkers of the desktop files and the package, and the desktop's helpers.
+# clipboard owners, the checkers of the desktop files and the package, the desktop's helpers, and
+# the browsers whose copies of a page Find URL reads.
 test_packages=(
     clang libclang-rt-14-dev clang-format clang-tidy python3 git
     libgtest-dev libbenchmark-dev qt6-translations-l10n qt6-gtk-platformtheme
     xvfb xauth xdotool xclip x11-utils librsvg2-bin
     desktop-file-utils appstream appstream-util dpkg-dev file qt6-wayland weston wl-clipboard
     lintian man-db xdg-utils libfile-mimeinfo-perl shared-mime-info strace
+    firefox-esr chromium
 )
 
 for option in "$@"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds LinkStow and runs every test: the core units, the window on
-# Qt's offscreen platform and the real program in its own virtual X server; then all of them
+# Qt's offscreen platform and the real program in its own virtual X server; then the core,
+# linkstow-find and their tests built without any window shell, which proves that nothing below
+# app/ needs a toolkit; then all of the first
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a short time;
 # last the Windows program, cross-built, with its tests under Wine.
 set -euo pipefail
@@ -11,6 +13,10 @@ jobs=$(nproc)
 cmake --preset release -DLINKSTOW_TESTS=ON
 cmake --build --preset release
 ctest --preset release -j "$jobs"
+
+cmake --preset core
+cmake --build --preset core
+ctest --preset core -j "$jobs"
 
 cmake --preset asan
 cmake --build --preset asan

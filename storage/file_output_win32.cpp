@@ -1,6 +1,5 @@
 #include "storage/file_output_win32.h"
 
-#include "text/ascii.h"
 #include "text/unicode_text.h"
 
 #include <algorithm>
@@ -14,17 +13,6 @@ namespace {
 // Attributes of a replaced file that the new one takes over; a read-only target is never replaced.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr int kNewNameTries = 100;
-
-using ascii::equalsIgnoringCase;
-
-// The port digit of COM1 and LPT1: 1 to 9, or superscript one, two or three (UTF-8), which
-// Windows also reads as port numbers.
-bool isPortDigit(std::string_view digit)
-{
-    if (digit.size() == 1)
-        return digit[0] >= '1' && digit[0] <= '9';
-    return digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
-}
 
 std::wstring wide(std::string_view text) { return unicode::toUtf16<wchar_t>(text); }
 
@@ -63,34 +51,6 @@ bool mayReplace(const std::wstring& path, DWORD& attributes)
 }
 
 } // namespace
-
-bool isReservedDeviceName(std::string_view fileName)
-{
-    const size_t separator = fileName.find_last_of("\\/:");
-    if (separator != std::string_view::npos)
-        fileName.remove_prefix(separator + 1);
-    // Windows drops trailing dots and blanks, and a device name may carry any extension.
-    fileName = fileName.substr(0, fileName.find('.'));
-    while (!fileName.empty() && (fileName.back() == ' ' || fileName.back() == '.'))
-        fileName.remove_suffix(1);
-    for (std::string_view device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" }) {
-        if (equalsIgnoringCase(fileName, device))
-            return true;
-    }
-    return fileName.size() >= 4 && isPortDigit(fileName.substr(3))
-        && (equalsIgnoringCase(fileName.substr(0, 3), "COM") || equalsIgnoringCase(fileName.substr(0, 3), "LPT"));
-}
-
-bool hasForbiddenCharacter(std::string_view path)
-{
-    if (path.substr(0, 4) == "\\\\?\\")
-        path.remove_prefix(4);
-    if (path.size() >= 2 && path[1] == ':')
-        path.remove_prefix(2);
-    return std::any_of(path.begin(), path.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-    });
-}
 
 const Win32Calls& systemWin32Calls()
 {

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "storage/file_output.h"
+#include "storage/windows_names.h"
 
 #include <string>
 #include <string_view>
 #include <windows.h>
 
 namespace linkstow {
-
-// True for a name that Windows opens as a device in every folder: CON, PRN, AUX, NUL, CONIN$,
-// CONOUT$, COM1 to COM9 and LPT1 to LPT9 (also with the superscript digits 1 to 3), in any case,
-// with or without an extension, trailing dots or blanks. Only the last part of a path is looked at.
-bool isReservedDeviceName(std::string_view fileName);
-
-// True for a path (UTF-8) with a character that Windows forbids in a file or folder name:
-// < > : " | ? * or one below 32. The colon of a drive (C:) and the prefix \\?\ are no names.
-bool hasForbiddenCharacter(std::string_view path);
 
 // True for a path that the file output refuses before it touches the disk: an empty one, one
 // with a forbidden character, or one whose file name is a device's.

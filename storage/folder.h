@@ -25,10 +25,20 @@ std::string homeFolderOfThisUser();
 // Where Quick Save writes: the folder, the separator, the name and ".url", joined as they stand.
 std::string quickSavePath(const std::string& folder, const std::string& name);
 
+// The path that a name typed into Save In's dialog stands for, read in the folder the dialog
+// shows: a whole path of its own stands as it is; on Linux "~" and "~/..." name the home folder
+// (as expandHomeFolder), on Windows a name from '\' on is on the shown folder's drive.
+std::string pathOfTypedName(const std::string& folder, const std::string& typed, const std::string& home);
+
+// The path with the shortcut's extension ".url" added where its last name has no extension, as a
+// save dialog adds its default extension: notes.txt and EXISTS.URL stay as typed, so that on Windows
+// EXISTS.URL names the exists.url that stands there.
+std::string withShortcutExtension(std::string path);
+
 // False for a name box text that no file name of the system can hold, which Quick Save refuses
-// before the disk is touched. On Windows: any of < > : " / | ? * or a character below 32 (a '\'
-// leads into a subfolder); on Linux every text may be tried, and the file output refuses a part
-// with a byte below 32.
+// before the disk is touched. On Windows: a character that Windows forbids in a name
+// (windows_names.h), except '\', which leads into a subfolder; on Linux every text may be tried, and the file output
+// refuses a part with a byte below 32.
 bool isAllowedTypedName(const std::string& name);
 
 // False for a name that quickSavePath would lead out of its folder: one that holds the system's

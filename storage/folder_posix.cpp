@@ -30,6 +30,14 @@ std::string homeFolderOfThisUser()
 
 std::string quickSavePath(const std::string& folder, const std::string& name) { return folder + '/' + name + ".url"; }
 
+std::string pathOfTypedName(const std::string& folder, const std::string& typed, const std::string& home)
+{
+    std::string expanded = expandHomeFolder(typed, home);
+    if (expanded.starts_with('/') || folder.empty())
+        return expanded;
+    return folder.ends_with('/') ? folder + expanded : folder + '/' + expanded;
+}
+
 bool isAllowedTypedName(const std::string&) { return true; }
 
 bool isNameWithinFolder(const std::string& name) { return name.find('/') == std::string::npos; }

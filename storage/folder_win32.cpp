@@ -1,7 +1,8 @@
 #include "storage/folder.h"
+#include "storage/windows_names.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 
-#include <algorithm>
 #include <string_view>
 #include <windows.h>
 
@@ -35,12 +36,31 @@ std::string fullPath(const std::string& path)
     return unicode::toUtf8(std::wstring_view(full));
 }
 
-bool isAllowedTypedName(const std::string& name)
+namespace {
+
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// C:\ or \\server: a path of its own, not a name in a folder.
+bool isWholePath(std::string_view typed)
 {
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/|?*").find(c) != std::string_view::npos;
-    });
+    return typed.starts_with("\\\\") || (typed.size() >= 3 && isDriveLetter(typed[0]) && typed.substr(1, 2) == ":\\");
 }
+
+} // namespace
+
+std::string pathOfTypedName(const std::string& folder, const std::string& typed, const std::string&)
+{
+    if (isWholePath(typed))
+        return typed;
+    if (typed.starts_with('\\'))
+        return folder.substr(0, folder.size() >= 2 && folder[1] == ':' ? 2 : 0) + typed;
+    if (folder.empty() || folder.ends_with('\\'))
+        return folder + typed;
+    return folder + '\\' + typed;
+}
+
+// A '\' leads into a subfolder.
+bool isAllowedTypedName(const std::string& name) { return !holdsForbiddenCharacter(name, "\\"); }
 
 bool isNameWithinFolder(const std::string& name) { return name.find_first_of("\\/:") == std::string::npos; }
 

@@ -1,7 +1,10 @@
-// A path that the save dialog returns holds fewer than MAX_PATH (260) UTF-16 units.
+// A path that the save dialog returns holds fewer than MAX_PATH (260) UTF-16 units, and its name
+// at most 255.
 #include "storage/file_output_win32.h"
 #include "storage/saves.h"
 #include "text/unicode_text.h"
+
+#include <algorithm>
 
 namespace linkstow {
 
@@ -38,7 +41,8 @@ std::string saveInPresetName(const std::string& nameBox, const std::string& init
     const size_t taken = utf16Units(initialFolder) + kSeparator + kExtension.size();
     if (taken > kLongestPathUnits)
         return {};
-    return std::string(cutToUtf16Units(nameBox, kLongestPathUnits - taken)) + std::string(kExtension);
+    const size_t room = std::min(kLongestPathUnits - taken, kLongestWindowsNameUnits - kExtension.size());
+    return std::string(cutToUtf16Units(nameBox, room)) + std::string(kExtension);
 }
 
 } // namespace linkstow

@@ -26,8 +26,8 @@ std::string merge(const Parts& base, std::string_view path)
 {
     const size_t slash = base.path.rfind('/');
     const std::string_view directory = base.authority && base.path.empty() ? std::string_view("/")
-        : slash == std::string_view::npos                                 ? std::string_view()
-                                                                          : base.path.substr(0, slash + 1);
+        : slash == std::string_view::npos                                  ? std::string_view()
+                                                                           : base.path.substr(0, slash + 1);
     std::string merged;
     merged.reserve(directory.size() + path.size());
     merged.append(directory).append(path);
@@ -94,9 +94,7 @@ std::string removeDotSegments(std::string_view input)
     while (!input.empty()) {
         if (input.starts_with("../")) {
             input.remove_prefix(3);
-        } else if (input.starts_with("./")) {
-            input.remove_prefix(2);
-        } else if (input.starts_with("/./")) {
+        } else if (input.starts_with("./") || input.starts_with("/./")) {
             input.remove_prefix(2);
         } else if (input == "/.") {
             input = "/";
@@ -118,13 +116,17 @@ std::string removeDotSegments(std::string_view input)
     return output;
 }
 
+std::optional<std::string> resolve(std::string_view base, std::string_view reference)
+{
+    return resolve(split(base), reference);
+}
+
 // Section 5.2.2.
-std::optional<std::string> resolve(std::string_view baseText, std::string_view reference)
+std::optional<std::string> resolve(const Parts& base, std::string_view reference)
 {
     const Parts r = split(reference);
     if (r.scheme)
         return recompose(r.scheme, r.authority, removeDotSegments(r.path), r.query, r.fragment);
-    const Parts base = split(baseText);
     if (!base.scheme)
         return std::nullopt;
     if (r.authority)

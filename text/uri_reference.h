@@ -33,4 +33,7 @@ std::string removeDotSegments(std::string_view path);
 // neither has one, for then there is nothing to resolve against.
 std::optional<std::string> resolve(std::string_view base, std::string_view reference);
 
+// The same against a base split once for many references.
+std::optional<std::string> resolve(const Parts& base, std::string_view reference);
+
 } // namespace linkstow::uri

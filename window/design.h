@@ -238,10 +238,10 @@ inline constexpr std::array<MenuItemDesign, 5> kMenuItems { {
 inline constexpr std::string_view kSaveErrorCaption = "Error";
 inline constexpr std::string_view kSaveErrorText = "Invalid Filename or Folder Error - file not saved";
 
-// The save dialog: its title, and the extension it adds to a name given without one.
+// The save dialog and its title; the extension it adds is the shortcut's own
+// (withShortcutExtension, storage/folder.h), by one rule in every face.
 inline constexpr std::string_view kSaveInDialogName = "SaveInDialog";
 inline constexpr std::string_view kSaveInDialogTitle = "Link Stow - Save In New Folder";
-inline constexpr std::string_view kSaveInDefaultExtension = "url";
 
 // The design's pixels in a shell's pixels: multiplied by actual / designed (the text heights, or
 // the screen's pixels per inch against 96).

@@ -91,7 +91,20 @@ WindowBehaviour::WindowBehaviour(WindowView& view, WindowSeams seams, const Shel
     , m_localeValues(m_seams.localeValues())
     , m_boxTexts { BoxText(std::string(design::designOf(design::Control::MemoURL).text)),
                    BoxText(std::string(design::designOf(design::Control::MemoFilename).text)) }
-{}
+{
+    showWholeState();
+}
+
+// A view shows nothing of its own: the boxes, the folder and the marks all come from here.
+void WindowBehaviour::showWholeState()
+{
+    for (const Box box : { Box::MemoURL, Box::MemoFilename }) {
+        const BoxText& text = boxText(box);
+        m_view.showText(box, BoxText::shownPart(text.kept()), text.holdsMoreThanShown());
+    }
+    m_view.showFolder(m_currentFolder);
+    m_view.showMarks(m_marks);
+}
 
 WindowBehaviour::~WindowBehaviour() = default;
 

@@ -32,8 +32,9 @@ LocaleValues withNamesOf(const LocaleValues& start, LocaleValues now);
 class WindowBehaviour final
 {
 public:
-    // The view must outlive the behaviour; nothing is asked of it before the first handler. A seam
-    // that neither the given seams nor the shell's fill is the system's.
+    // The view must outlive the behaviour, and its widgets exist already: the behaviour shows its
+    // whole state on it at once (the boxes' design texts, the empty folder, the marks). A seam that
+    // neither the given seams nor the shell's fill is the system's.
     WindowBehaviour(WindowView& view, WindowSeams seams, const ShellSeams& shell = {});
     ~WindowBehaviour();
     WindowBehaviour(const WindowBehaviour&) = delete;
@@ -68,6 +69,7 @@ public:
     void LocaleChange();
 
 private:
+    void showWholeState();
     void activate();
     void findURL();
     void saveQuick();

@@ -52,6 +52,19 @@ public:
 
 // What the window's behaviour needs of a shell: its widgets and its boxes. A box's text is its
 // lines joined by CR LF; which text a box shows, and whether it is read-only, is the behaviour's.
+//
+// A view is attached when a WindowBehaviour is made over it, once its widgets exist: the behaviour
+// then shows its whole state (both boxes, the folder, the marks), and after that only what
+// changes. What a face forwards to the behaviour, each in one line:
+// - FormActivate whenever the window takes the keyboard focus (the step runs the first time only);
+// - FormClose when the window is closed (its close box, the system menu, Alt+F4), not on Exit;
+// - LocaleChange when the system announces changed date and time settings;
+// - a click, Space, or Enter on a focused control whose kind design::pressedByEnter names, to the
+//   handler that handlerOf gives for the control or menu item;
+// - a paste or a drop into a box, to takesInsertedText first.
+// The activation step reads linkstow.ini beside the running program (settingsFileOfThisProgram):
+// a face's program is made by linkstow_add_face_program (cmake/face.cmake), which puts a copy
+// of the settings there in the build folder.
 class WindowView
 {
 public:

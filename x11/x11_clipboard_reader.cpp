@@ -1,5 +1,6 @@
 #include "x11/x11_clipboard_reader.h"
 
+#include "text/clipboard_forms.h"
 #include "x11/huge_pages.h"
 
 #include <algorithm>
@@ -112,6 +113,25 @@ std::string latin1ToUtf8(const std::string& latin1)
     return utf8;
 }
 
+// The forms, best first, that a list of targets names. Atoms are compared by number: naming each
+// of a long list would cost a round trip apiece.
+std::vector<uint32_t> offeredAmong(const std::string& targets, const std::vector<uint32_t>& forms)
+{
+    std::vector<bool> offered(forms.size());
+    for (size_t at = 0; at + sizeof(uint32_t) <= targets.size(); at += sizeof(uint32_t)) {
+        uint32_t atom = 0;
+        std::memcpy(&atom, targets.data() + at, sizeof atom);
+        for (size_t i = 0; i < forms.size(); ++i)
+            offered[i] = offered[i] || atom == forms[i];
+    }
+    std::vector<uint32_t> inOrder;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (offered[i])
+            inOrder.push_back(forms[i]);
+    }
+    return inOrder;
+}
+
 } // namespace
 
 std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect()
@@ -132,15 +152,19 @@ X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, uint32_t ro
     : m_connection(connection)
     , m_root(root)
 {
-    const auto atoms = internAtoms<7>(connection,
-                                      { "CLIPBOARD", "LINKSTOW_CLIPBOARD", "INCR", "TARGETS", "UTF8_STRING",
-                                        "text/plain;charset=utf-8", "XdndSelection" });
+    const auto atoms = internAtoms<10>(connection,
+                                       { "CLIPBOARD", "LINKSTOW_CLIPBOARD", "INCR", "TARGETS", "UTF8_STRING",
+                                         "text/plain;charset=utf-8", "XdndSelection", kHtmlForm, kPageAddressForms[0],
+                                         kPageAddressForms[1] });
     m_clipboard = atoms[0];
     m_property = atoms[1];
     m_incr = atoms[2];
     m_targets = atoms[3];
     m_textForms = { atoms[4], atoms[5], XCB_ATOM_STRING };
     m_dropSelection = atoms[6];
+    m_html = atoms[7];
+    m_pageAddressForms = { atoms[8], atoms[9] };
+    m_htmlForms = { m_html, atoms[8], atoms[9] };
 }
 
 X11ClipboardReader::~X11ClipboardReader() { xcb_disconnect(m_connection); }
@@ -162,6 +186,7 @@ bool X11ClipboardReader::hasText(Selection selection)
 {
     startRead(selection);
     m_read = askForTargets();
+    m_targetsKnown = true;
     return m_read != Read::NoText;
 }
 
@@ -173,6 +198,27 @@ std::string X11ClipboardReader::readText()
     if (read != Read::Offered)
         return {};
     return firstTextAmong(m_offered);
+}
+
+std::optional<HtmlForm> X11ClipboardReader::readHtml()
+{
+    if (!m_targetsKnown)
+        hasText(Selection::Clipboard);
+    if (!isOfferedHtmlForm(m_html))
+        return std::nullopt;
+    std::optional<std::string> html = bytesOf(m_html);
+    if (!html)
+        return std::nullopt;
+    HtmlForm form { offeredText(std::move(*html)), {} };
+    for (const uint32_t target : m_pageAddressForms) {
+        if (!isOfferedHtmlForm(target))
+            continue;
+        if (std::optional<std::string> address = bytesOf(target)) {
+            form.pageAddress = offeredFirstLine(std::move(*address));
+            break;
+        }
+    }
+    return form;
 }
 
 std::string X11ClipboardReader::readDropText()
@@ -189,7 +235,7 @@ std::string X11ClipboardReader::firstTextAmong(const std::vector<uint32_t>& targ
     for (const uint32_t target : targets) {
         switch (convert(target)) {
         case Answer::Stored:
-            return textOf(readProperty(true));
+            return textOf(readProperty(Kind::Text));
         case Answer::Refused:
             break;
         case Answer::Silent:
@@ -197,6 +243,19 @@ std::string X11ClipboardReader::firstTextAmong(const std::vector<uint32_t>& targ
         }
     }
     return {};
+}
+
+// The bytes of a form in 8-bit format; nothing when the owner refuses it or falls silent.
+std::optional<std::string> X11ClipboardReader::bytesOf(uint32_t target)
+{
+    if (convert(target) != Answer::Stored)
+        return std::nullopt;
+    return readProperty(Kind::Bytes).value;
+}
+
+bool X11ClipboardReader::isOfferedHtmlForm(uint32_t target) const
+{
+    return std::find(m_offeredHtml.begin(), m_offeredHtml.end(), target) != m_offeredHtml.end();
 }
 
 uint32_t X11ClipboardReader::owner(Selection selection)
@@ -215,48 +274,35 @@ std::string X11ClipboardReader::textOf(Property property) const
 void X11ClipboardReader::startRead(Selection selection)
 {
     m_selection = atomOf(selection);
+    m_targetsKnown = false;
+    m_offeredHtml.clear();
     if (m_window != 0)
         xcb_destroy_window(m_connection, m_window);
     m_window = xcb_generate_id(m_connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    m_deadline = Clock::now() + kPressTimeout;
+    m_deadline = Clock::now() + kPressReadDeadline;
 }
 
 X11ClipboardReader::Read X11ClipboardReader::askForTargets()
 {
     m_offered.clear();
     switch (convert(m_targets)) {
-    case Answer::Stored:
-        m_offered = textTargetsIn(readProperty(false).value);
+    case Answer::Stored: {
+        const std::string targets = readProperty(Kind::Any).value;
+        m_offered = offeredAmong(targets, m_textForms);
+        m_offeredHtml = offeredAmong(targets, m_htmlForms);
         if (!m_offered.empty())
             return Read::Offered;
         return Clock::now() < m_deadline ? Read::NoText : Read::TimedOut;
+    }
     case Answer::Refused:
         return Read::NoText;
     case Answer::Silent:
         break;
     }
     return Read::TimedOut;
-}
-
-// Atoms are compared by number: naming each of a long list would cost a round trip apiece.
-std::vector<uint32_t> X11ClipboardReader::textTargetsIn(const std::string& targets) const
-{
-    std::vector<bool> offered(m_textForms.size());
-    for (size_t at = 0; at + sizeof(uint32_t) <= targets.size(); at += sizeof(uint32_t)) {
-        uint32_t atom = 0;
-        std::memcpy(&atom, targets.data() + at, sizeof atom);
-        for (size_t i = 0; i < m_textForms.size(); ++i)
-            offered[i] = offered[i] || atom == m_textForms[i];
-    }
-    std::vector<uint32_t> inOrder;
-    for (size_t i = 0; i < m_textForms.size(); ++i) {
-        if (offered[i])
-            inOrder.push_back(m_textForms[i]);
-    }
-    return inOrder;
 }
 
 // Asks the clipboard's owner to store its data in the target's form on the read's window.
@@ -275,12 +321,20 @@ X11ClipboardReader::Answer X11ClipboardReader::convert(uint32_t target)
     return xcb_connection_has_error(m_connection) != 0 ? Answer::Refused : Answer::Silent;
 }
 
-bool X11ClipboardReader::isText(const xcb_get_property_reply_t& reply) const
+bool X11ClipboardReader::isWanted(const xcb_get_property_reply_t& reply, Kind kind) const
 {
-    return reply.format == 8 && std::find(m_textForms.begin(), m_textForms.end(), reply.type) != m_textForms.end();
+    switch (kind) {
+    case Kind::Text:
+        return reply.format == 8 && std::find(m_textForms.begin(), m_textForms.end(), reply.type) != m_textForms.end();
+    case Kind::Bytes:
+        return reply.format == 8;
+    case Kind::Any:
+        break;
+    }
+    return true;
 }
 
-X11ClipboardReader::Property X11ClipboardReader::readProperty(bool textOnly)
+X11ClipboardReader::Property X11ClipboardReader::readProperty(Kind kind)
 {
     const Owned<xcb_get_property_reply_t> size = getProperty(m_connection, m_window, m_property, 0, 0);
     if (!size || size->type == XCB_ATOM_NONE)
@@ -290,9 +344,9 @@ X11ClipboardReader::Property X11ClipboardReader::readProperty(bool textOnly)
         uint32_t bytes = 0;
         if (hint && xcb_get_property_value_length(hint.get()) >= 4)
             std::memcpy(&bytes, xcb_get_property_value(hint.get()), sizeof bytes);
-        return readIncrementally(bytes, textOnly);
+        return readIncrementally(bytes, kind);
     }
-    if (size->bytes_after > kTextLimit || (textOnly && !isText(*size)))
+    if (size->bytes_after > kTextLimit || !isWanted(*size, kind))
         return {};
     Property text { {}, size->type == XCB_ATOM_STRING };
     reserveFor(text.value, size->bytes_after);
@@ -310,7 +364,7 @@ X11ClipboardReader::Property X11ClipboardReader::readProperty(bool textOnly)
 // The owner sends a large text piece by piece, each after we deleted the one before; the
 // deletion of the INCR property itself starts it. An empty piece ends the text. However fast or
 // slow the pieces come, the read's deadline holds for all of them.
-X11ClipboardReader::Property X11ClipboardReader::readIncrementally(size_t sizeHint, bool textOnly)
+X11ClipboardReader::Property X11ClipboardReader::readIncrementally(size_t sizeHint, Kind kind)
 {
     Property text;
     reserveFor(text.value, std::clamp(sizeHint, kIncrementalReserve, 4 * kIncrementalReserve));
@@ -334,7 +388,7 @@ X11ClipboardReader::Property X11ClipboardReader::readIncrementally(size_t sizeHi
             return text;
         }
         // Every piece is of the text's one type.
-        if ((textOnly && !isText(*piece)) || (type != XCB_ATOM_NONE && piece->type != type))
+        if (!isWanted(*piece, kind) || (type != XCB_ATOM_NONE && piece->type != type))
             return {};
         type = piece->type;
         if (text.value.size() + length > kTextLimit)

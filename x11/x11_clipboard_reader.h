@@ -1,8 +1,11 @@
 #pragma once
 
+#include "extract/clipboard.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +23,15 @@ namespace linkstow {
 // with one round trip each.
 //
 // One press of Find URL, or one paste, is one read: hasText asks for the owner's targets once, and
-// readText reads the text in the form chosen from them. The owner has one deadline for all of it,
-// however it answers, so that no owner can hold the window longer.
+// readText reads the text in the form chosen from them, readHtml the HTML form beside it where
+// the press needs it. The owner has one deadline for all of it, however it answers, so that no
+// owner can hold the window longer.
 class X11ClipboardReader
 {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration kPressTimeout = std::chrono::seconds(5);
-    // An owner that makes one property ever larger must not fill the memory: a text longer than
-    // this is given up and read as no text.
+    // An owner that makes one property ever larger must not fill the memory: a text (or HTML)
+    // longer than this is given up and read as none.
     static constexpr size_t kTextLimit = size_t { 1 } << 30;
 
     enum class Selection
@@ -50,6 +53,11 @@ public:
     // The text of the read that hasText started (or of a new one of the clipboard): the empty text
     // when the owner hands out none, breaks off or does not finish before the deadline.
     std::string readText();
+    // The HTML form of the read that hasText started (or of a new one of the clipboard), under the
+    // same deadline: text/html, UTF-8 or UTF-16 as the owner wrote it, with the page's address
+    // from chromium/x-source-url or text/x-moz-url-priv where offered. Nothing when the owner
+    // offers no HTML, refuses it, or does not give it before the deadline.
+    std::optional<HtmlForm> readHtml();
     // The text of the drop in progress. A drag source names its forms when the drag enters, so no
     // targets are asked for: the forms are tried in order, all under one deadline.
     std::string readDropText();
@@ -77,6 +85,13 @@ private:
         std::string value;
         bool latin1 = false;
     };
+    // What a property must be to be read.
+    enum class Kind
+    {
+        Text, // of one of the text forms, in 8-bit format
+        Bytes, // any type, in 8-bit format
+        Any,
+    };
 
     X11ClipboardReader(xcb_connection_t* connection, uint32_t root);
     uint32_t atomOf(Selection selection) const;
@@ -85,10 +100,11 @@ private:
     Read askForTargets();
     Answer convert(uint32_t target);
     std::string firstTextAmong(const std::vector<uint32_t>& targets);
-    std::vector<uint32_t> textTargetsIn(const std::string& targets) const;
-    bool isText(const xcb_get_property_reply_t& reply) const;
-    Property readProperty(bool textOnly);
-    Property readIncrementally(size_t sizeHint, bool textOnly);
+    std::optional<std::string> bytesOf(uint32_t target);
+    bool isOfferedHtmlForm(uint32_t target) const;
+    bool isWanted(const xcb_get_property_reply_t& reply, Kind kind) const;
+    Property readProperty(Kind kind);
+    Property readIncrementally(size_t sizeHint, Kind kind);
 
     xcb_connection_t* m_connection;
     uint32_t m_root;
@@ -97,6 +113,9 @@ private:
     Clock::time_point m_deadline;
     Read m_read = Read::None;
     std::vector<uint32_t> m_offered; // best first
+    // Of the read in progress: whether its owner's targets were asked for, and those of its HTML.
+    bool m_targetsKnown = false;
+    std::vector<uint32_t> m_offeredHtml;
 
     uint32_t m_selection = 0; // of the read in progress
     uint32_t m_clipboard = 0;
@@ -106,6 +125,11 @@ private:
     uint32_t m_targets = 0;
     // The forms that are text, best first: UTF8_STRING, text/plain;charset=utf-8 and STRING.
     std::vector<uint32_t> m_textForms;
+    // text/html, and the forms of the page's address, best first: chromium/x-source-url and
+    // text/x-moz-url-priv.
+    uint32_t m_html = 0;
+    std::vector<uint32_t> m_pageAddressForms;
+    std::vector<uint32_t> m_htmlForms; // all three
 };
 
 // True when the window was made by the client of that connection: the server gives each client a

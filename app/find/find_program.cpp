@@ -30,7 +30,7 @@ constexpr const char* kProgram = "linkstow-find";
 
 constexpr CommandLineOption kOptions[] = {
     { "--side", true }, { "--keep-html", false }, { "--name-length", true }, { "--json", false },
-    { "--save", true }, { "--dry-run", false },   { "--clipboard", false },
+    { "--save", true }, { "--dry-run", false },   { "--clipboard", false },  { "--html", false },
 };
 
 constexpr CommandLineHelp kHelp {
@@ -40,7 +40,9 @@ constexpr CommandLineHelp kHelp {
     "walking the text as press after press of Find URL would. The text is FILE, or standard\n"
     "input when FILE is - or absent. Each address is one line: the address, a tab, the name.\n"
     "\n"
-    "  --clipboard        read the text on the system clipboard (it is never written)\n"
+    "  --clipboard        read the text on the system clipboard (it is never written); where\n"
+    "                     its text holds no address, the links of the copied HTML, as Find URL\n"
+    "  --html             with --clipboard: the links of the copied HTML whenever there is HTML\n"
     "  --side SIDE        take names from the text before or after each address, or from\n"
     "                     the longer side: before, after or automatic (the default)\n"
     "  --keep-html        keep HTML markup in the names (Skip HTML off)\n"
@@ -76,6 +78,7 @@ struct FindOptions
     bool dryRun = false;
     bool json = false;
     bool clipboard = false;
+    bool html = false;
     std::string file = "-";
 };
 
@@ -112,12 +115,15 @@ std::optional<int> readOptions(const CommandLine& commandLine, FindOptions& opti
     options.dryRun = commandLine.has("--dry-run");
     options.json = commandLine.has("--json");
     options.clipboard = commandLine.has("--clipboard");
+    options.html = commandLine.has("--html");
     if (options.dryRun && !options.saveFolder)
         return wrongUse("--dry-run goes with --save DIR");
     if (options.json && options.saveFolder)
         return wrongUse("--json lists the addresses, --save saves them: give one of them");
     if (!commandLine.files.empty())
         options.file = commandLine.files.front();
+    if (options.html && !options.clipboard)
+        return wrongUse("--html goes with --clipboard");
     if (options.clipboard && !commandLine.files.empty())
         return wrongUse("--clipboard reads no file, yet " + options.file + " was given");
     return std::nullopt;
@@ -150,7 +156,7 @@ bool readAll(std::FILE* file, std::string& text)
 std::optional<std::string> readInput(const FindOptions& options)
 {
     if (options.clipboard) {
-        ClipboardText clipboard = readClipboardText();
+        ClipboardText clipboard = readClipboardText(options.html);
         if (!clipboard.text)
             tell("cannot read the clipboard: " + clipboard.cause);
         return std::move(clipboard.text);

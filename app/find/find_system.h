@@ -19,14 +19,15 @@ std::vector<std::string> programArguments(int argc, char* argv[]);
 // Opens a file named in UTF-8 for reading bytes; null with errno set when it cannot.
 std::FILE* openForReading(const std::string& path);
 
-// The system clipboard's text as one press of Find URL would read it: an empty text when it
-// holds none; nothing, with the cause, when there is no clipboard to ask (no display).
+// The system clipboard's text as one press of Find URL would read it (the passage of the copied
+// HTML where the text holds no address; with preferHtml, wherever HTML is offered): an empty text
+// when it holds none; nothing, with the cause, when there is no clipboard to ask (no display).
 struct ClipboardText
 {
     std::optional<std::string> text;
     std::string cause;
 };
-ClipboardText readClipboardText();
+ClipboardText readClipboardText(bool preferHtml);
 
 // The date and time values of the shortcuts' header comment: the system locale's on Windows, as
 // the window reads them; on Linux, where the window asks Qt, the values used without a locale.

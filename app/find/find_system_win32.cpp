@@ -57,10 +57,10 @@ std::vector<std::string> programArguments(int argc, char* argv[])
 
 std::FILE* openForReading(const std::string& path) { return _wfopen(unicode::toUtf16<wchar_t>(path).c_str(), L"rb"); }
 
-ClipboardText readClipboardText()
+ClipboardText readClipboardText(bool preferHtml)
 {
     Win32Clipboard clipboard(nullptr);
-    return { pressText(clipboard), {} };
+    return { pressText(clipboard, preferHtml), {} };
 }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }

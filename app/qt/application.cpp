@@ -1,6 +1,5 @@
 #include "app/qt/application.h"
 
-#include "app/qt/push_button_keys.h"
 #include "version/linkstow_version.h"
 
 #include <QApplication>
@@ -44,7 +43,6 @@ void setUpApplication()
     // The window is designed left to right; a translation for a right-to-left language would
     // otherwise mirror it and draw its captions from the right.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    pressFocusedButtonsWithEnter();
     // Once the event loop runs: the window would otherwise turn the icon into pixels before it shows.
     QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(programIcon()); });
 }

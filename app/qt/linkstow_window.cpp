@@ -5,6 +5,7 @@
 #include "app/qt/error_boxes.h"
 #include "app/qt/locale_values.h"
 #include "app/qt/memo_box.h"
+#include "app/qt/push_button_keys.h"
 #include "app/qt/qt_clipboard.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/save_dialog.h"
@@ -104,7 +105,6 @@ void placeOnScreen(QWidget& window)
 TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDialog)
     : m_boxesText(std::make_unique<QtClipboard>())
     , m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this))
-    , m_behaviour(*this, std::move(seams), qtSeams())
     , m_scale(design::scaleForTextHeight(fontMetrics().height()))
 {
     setObjectName(qtText(design::kWindowName));
@@ -116,6 +116,7 @@ TLinkStowF1::TLinkStowF1(WindowSeams seams, std::unique_ptr<SaveDialog> saveDial
                    | Qt::WindowCloseButtonHint);
     buildMenu();
     buildControls();
+    m_behaviour = std::make_unique<WindowBehaviour>(static_cast<WindowView&>(*this), std::move(seams), qtSeams());
     wireEvents();
 }
 
@@ -147,6 +148,8 @@ void TLinkStowF1::buildControls()
         QWidget* widget = makeControl(design, design.parent ? control(*design.parent) : client);
         widget->setObjectName(qtText(design.name));
         widget->setGeometry(scaled(design.geometry, m_scale));
+        if (design::pressedByEnter(design.kind))
+            pressWithEnter(*widget);
         m_controls.at(static_cast<size_t>(design.control)) = widget;
     }
     MemoURL = static_cast<MemoBox*>(control(Control::MemoURL));
@@ -159,7 +162,7 @@ void TLinkStowF1::buildControls()
     LabelFolder = static_cast<QLabel*>(control(Control::LabelFolder));
     for (const Box which : { Box::MemoURL, Box::MemoFilename })
         box(which)->takeInsertsWith(
-            [this, which](std::string text) { return m_behaviour.takesInsertedText(which, std::move(text)); });
+            [this, which](std::string text) { return m_behaviour->takesInsertedText(which, std::move(text)); });
     ButtonExit = static_cast<QPushButton*>(control(Control::ButtonExit));
     ButtonSave = static_cast<QPushButton*>(control(Control::ButtonSave));
     LabelFolder->setMaximumWidth(design::folderLabelWidthLimit(m_scale));
@@ -196,7 +199,6 @@ void TLinkStowF1::buildMenu()
     After = menuItem(MenuItem::After);
     N1 = menuItem(MenuItem::N1);
     SkipHTML = menuItem(MenuItem::SkipHTML);
-    showMarks(m_behaviour.marks());
 }
 
 // Qt flips a checkable item before it reports the click; the handler's marks are shown after it.
@@ -205,11 +207,12 @@ void TLinkStowF1::wireEvents()
     for (const ControlDesign& design : design::kControls) {
         if (const Handler handler = handlerOf(design.control))
             connect(static_cast<QPushButton*>(control(design.control)), &QPushButton::clicked, this,
-                    [this, handler] { (m_behaviour.*handler)(); });
+                    [this, handler] { (m_behaviour.get()->*handler)(); });
     }
     for (const design::MenuItemDesign& design : design::kMenuItems) {
         if (const Handler handler = handlerOf(design.item))
-            connect(menuItem(design.item), &QAction::triggered, this, [this, handler] { (m_behaviour.*handler)(); });
+            connect(menuItem(design.item), &QAction::triggered, this,
+                    [this, handler] { (m_behaviour.get()->*handler)(); });
     }
 }
 
@@ -223,16 +226,16 @@ bool TLinkStowF1::event(QEvent* event)
         ++m_placements;
         placeOnScreen(*this);
     }
-    if (event->type() == QEvent::WindowActivate)
-        m_behaviour.FormActivate();
-    else if (event->type() == QEvent::LocaleChange)
-        m_behaviour.LocaleChange();
+    if (event->type() == QEvent::WindowActivate && m_behaviour)
+        m_behaviour->FormActivate();
+    else if (event->type() == QEvent::LocaleChange && m_behaviour)
+        m_behaviour->LocaleChange();
     return QMainWindow::event(event);
 }
 
 void TLinkStowF1::closeEvent(QCloseEvent* event)
 {
-    m_behaviour.FormClose();
+    m_behaviour->FormClose();
     event->accept();
 }
 

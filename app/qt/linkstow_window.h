@@ -50,9 +50,9 @@ public:
     QAction* N1 = nullptr;
     QAction* SkipHTML = nullptr;
 
-    WindowBehaviour& behaviour() { return m_behaviour; }
-    int32_t nameLengthLimit() const { return m_behaviour.nameLengthLimit(); }
-    const std::string& currentFolder() const { return m_behaviour.currentFolder(); }
+    WindowBehaviour& behaviour() { return *m_behaviour; }
+    int32_t nameLengthLimit() const { return m_behaviour->nameLengthLimit(); }
+    const std::string& currentFolder() const { return m_behaviour->currentFolder(); }
     // The widget built from a row of the design's table.
     QWidget* control(design::Control control) const { return m_controls.at(static_cast<size_t>(control)); }
     QAction* menuItem(design::MenuItem item) const { return m_menuItems.at(static_cast<size_t>(item)); }
@@ -82,8 +82,9 @@ private:
     // Where the boxes' pastes and drops read from: always the system's, whatever Find URL reads.
     std::unique_ptr<QtClipboard> m_boxesText;
     std::unique_ptr<SaveDialog> m_saveDialog;
-    WindowBehaviour m_behaviour;
     design::Scale m_scale;
+    // Made once the widgets exist, which it shows its state on at once.
+    std::unique_ptr<WindowBehaviour> m_behaviour;
     std::array<QWidget*, design::kControls.size()> m_controls {};
     std::array<QAction*, design::kMenuItems.size()> m_menuItems {};
     int m_placements = 0;

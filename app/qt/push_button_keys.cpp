@@ -1,14 +1,13 @@
 #include "app/qt/push_button_keys.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
 #include <QKeyEvent>
-#include <QPushButton>
 
 namespace linkstow {
 
 namespace {
 
-class EnterPressesFocusedButton final : public QObject
+class EnterPressesButton final : public QObject
 {
 public:
     using QObject::QObject;
@@ -22,9 +21,8 @@ protected:
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        auto* button = qobject_cast<QPushButton*>(watched);
-        // A dialog's buttons take Enter themselves, as its default button.
-        if (button == nullptr || !button->hasFocus() || button->autoDefault() || button->isDefault())
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button == nullptr || !button->hasFocus())
             return false;
         button->click();
         return true;
@@ -33,9 +31,6 @@ protected:
 
 } // namespace
 
-void pressFocusedButtonsWithEnter()
-{
-    QCoreApplication::instance()->installEventFilter(new EnterPressesFocusedButton(QCoreApplication::instance()));
-}
+void pressWithEnter(QWidget& button) { button.installEventFilter(new EnterPressesButton(&button)); }
 
 } // namespace linkstow

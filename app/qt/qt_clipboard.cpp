@@ -1,5 +1,6 @@
 #include "app/qt/qt_clipboard.h"
 
+#include "text/clipboard_forms.h"
 #include "x11/huge_pages.h"
 #include "x11/x11_clipboard_reader.h"
 
@@ -57,6 +58,35 @@ std::optional<std::string> qtText(QClipboard::Mode mode)
     return data == nullptr ? std::nullopt : bytesOf(*data);
 }
 
+std::optional<std::string> bytesOf(const QMimeData& data, std::string_view form)
+{
+    const QString name = QString::fromLatin1(form.data(), static_cast<qsizetype>(form.size()));
+    if (!data.hasFormat(name))
+        return std::nullopt;
+    const QByteArray bytes = data.data(name);
+    if (static_cast<size_t>(bytes.size()) > X11ClipboardReader::kTextLimit)
+        return std::nullopt;
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::optional<HtmlForm> qtHtml()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr)
+        return std::nullopt;
+    std::optional<std::string> html = bytesOf(*data, kHtmlForm);
+    if (!html)
+        return std::nullopt;
+    HtmlForm form { offeredText(std::move(*html)), {} };
+    for (const std::string_view addressForm : kPageAddressForms) {
+        if (std::optional<std::string> address = bytesOf(*data, addressForm)) {
+            form.pageAddress = offeredFirstLine(std::move(*address));
+            break;
+        }
+    }
+    return form;
+}
+
 Selection selectionOf(QClipboard::Mode mode)
 {
     return mode == QClipboard::Selection ? Selection::Primary : Selection::Clipboard;
@@ -100,6 +130,7 @@ QtClipboard::~QtClipboard() = default;
 bool QtClipboard::hasText()
 {
     m_pressSource = sourceOf(QClipboard::Clipboard);
+    m_htmlSource = m_pressSource;
     switch (*m_pressSource) {
     case Source::Nothing:
         return false;
@@ -131,6 +162,21 @@ std::string QtClipboard::readText()
         break;
     }
     return qtText(QClipboard::Clipboard).value_or(std::string());
+}
+
+std::optional<HtmlForm> QtClipboard::readHtml()
+{
+    const Source source = m_htmlSource ? *m_htmlSource : sourceOf(QClipboard::Clipboard);
+    m_htmlSource.reset();
+    switch (source) {
+    case Source::Nothing:
+        return std::nullopt;
+    case Source::Reader:
+        return reader()->readHtml();
+    case Source::Qt:
+        break;
+    }
+    return qtHtml();
 }
 
 void QtClipboard::writeText(const std::string& text)

@@ -36,6 +36,9 @@ public:
     // clipboard after the last event this program saw) is made once more with the server's time,
     // and when that fails too, the clipboard is left to its owner and standard error says so.
     void writeText(const std::string& text) override;
+    // Of the owner that hasText asked: on X11 through the reader, within the press's deadline;
+    // elsewhere Qt's mime data.
+    std::optional<HtmlForm> readHtml() override;
 
     // What a paste of the clipboard or the primary selection inserts; none when it holds no text.
     std::optional<std::string> pasteText(QClipboard::Mode mode);
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<X11ClipboardReader> m_x11Reader;
     bool m_x11ReaderTried = false;
     std::optional<Source> m_pressSource;
+    std::optional<Source> m_htmlSource;
 };
 
 } // namespace linkstow

@@ -1,6 +1,7 @@
 #include "app/qt/save_dialog.h"
 
 #include "app/qt/qt_text.h"
+#include "storage/folder.h"
 #include "window/design.h"
 
 #include <QChildEvent>
@@ -26,14 +27,14 @@ class OneNameFileDialog final : public QFileDialog
 public:
     using QFileDialog::QFileDialog;
 
-    // What the person confirmed, in Qt's dialog or in the platform's.
-    QString chosenPath() const { return m_chosenPath.isEmpty() ? selectedFiles().value(0) : m_chosenPath; }
+    // What the person confirmed, in Qt's dialog or in the platform's, with the shortcut's extension.
+    QString chosenPath() const { return m_chosenPath.isEmpty() ? withExtension(typedInChooser()) : m_chosenPath; }
 
-    // The platform's chooser asks before it replaces the name typed there, but Qt adds ".url" to
-    // that name only after the chooser has closed: the name with it is asked about here.
+    // The platform's chooser asks before it replaces the name typed there; where the extension was
+    // added after it closed, the name with it is asked about here.
     bool replaceAllowed(const QString& path)
     {
-        return !m_chosenPath.isEmpty() || !suffixAddedAfterwards() || !standsThere(path) || replaceConfirmed(path);
+        return !m_chosenPath.isEmpty() || path == typedInChooser() || !standsThere(path) || replaceConfirmed(path);
     }
 
     void accept() override
@@ -62,7 +63,7 @@ public:
             warnOfMissingFolder(typedPath);
             return;
         }
-        const QString path = withDefaultSuffix(typedPath);
+        const QString path = withExtension(typedPath);
         if (!QFileInfo(path).absoluteDir().exists()) {
             warnOfMissingFolder(QFileInfo(path).absolutePath());
             return;
@@ -102,29 +103,18 @@ private:
 
     QString absolutePathOf(const QString& typed) const
     {
-        QString name = typed;
-        if (name.startsWith(QLatin1String("~/")))
-            name.replace(0, 1, QDir::homePath());
-        return directory().absoluteFilePath(name);
+        return QString::fromStdString(pathOfTypedName(directory().absolutePath().toStdString(), typed.toStdString(),
+                                                      QDir::homePath().toStdString()));
     }
 
-    QString withDefaultSuffix(QString path) const
+    static QString withExtension(const QString& path)
     {
-        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
-            path += QLatin1Char('.') + defaultSuffix();
-        return path;
+        return path.isEmpty() ? path : QString::fromStdString(withShortcutExtension(path.toStdString()));
     }
+
+    QString typedInChooser() const { return selectedFiles().value(0); }
 
     static bool standsThere(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
-
-    bool suffixAddedAfterwards()
-    {
-        const QString suffix = defaultSuffix();
-        setDefaultSuffix(QString());
-        const QString typed = selectedFiles().value(0);
-        setDefaultSuffix(suffix);
-        return typed != selectedFiles().value(0);
-    }
 
     // In the words of Qt's own dialog, which its translations know.
     void warnOfMissingFolder(const QString& folder)
@@ -170,7 +160,6 @@ std::optional<std::string> QtSaveDialog::execute(const std::string& presetName, 
     dialog.setObjectName(qtText(design::kSaveInDialogName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(qtText(design::kSaveInDefaultExtension));
     if (platformChooserWouldChange(presetName))
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!initialFolder.empty())

@@ -72,7 +72,6 @@ TLinkStowF1::TLinkStowF1(HINSTANCE instance, WindowSeams seams, std::unique_ptr<
         m_saveDialog = std::make_unique<Win32SaveDialog>(handle());
     m_behaviour
         = std::make_unique<WindowBehaviour>(static_cast<WindowView&>(*this), std::move(seams), win32Seams(handle()));
-    showMarks(m_behaviour->marks());
 }
 
 // The window goes first, while the font and the seams that its controls use still exist.

@@ -2,11 +2,13 @@
 
 #include "app/win32/error_boxes.h"
 #include "storage/file_output_win32.h"
+#include "storage/folder.h"
 #include "text/unicode_text.h"
 
 #include <algorithm>
 #include <commctrl.h>
 #include <cwchar>
+#include <dlgs.h>
 #include <memory>
 #include <objbase.h>
 #include <shobjidl.h>
@@ -16,7 +18,6 @@ namespace linkstow {
 namespace {
 
 constexpr UINT_PTR kGuardSubclassId = 1;
-constexpr std::wstring_view kForbiddenInTypedName = L"<>\"/|?*";
 
 void placeAtDesignedPlace(HWND dialog)
 {
@@ -28,50 +29,15 @@ void placeAtDesignedPlace(HWND dialog)
     SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool isDriveLetter(wchar_t unit) { return (unit >= L'A' && unit <= L'Z') || (unit >= L'a' && unit <= L'z'); }
+std::string utf8(std::wstring_view text) { return unicode::toUtf8(text); }
+std::wstring utf16(std::string_view text) { return unicode::toUtf16<wchar_t>(text); }
 
-// C:\ or \\server: a path of its own, not a name in the shown folder.
-bool isWholePath(std::wstring_view typed)
+// Quick Save's rule, and the colon of a drive that starts a whole path (C:\).
+bool hasForbiddenTypedCharacter(const std::string& typed)
 {
-    return typed.substr(0, 2) == L"\\\\"
-        || (typed.size() >= 3 && isDriveLetter(typed[0]) && typed[1] == L':' && typed[2] == L'\\');
-}
-
-bool hasForbiddenTypedUnit(std::wstring_view typed)
-{
-    const bool drive = isWholePath(typed) && typed[1] == L':';
-    for (size_t at = 0; at < typed.size(); ++at) {
-        const wchar_t unit = typed[at];
-        if (unit < 32 || kForbiddenInTypedName.find(unit) != std::wstring_view::npos)
-            return true;
-        if (unit == L':' && !(drive && at == 1))
-            return true;
-    }
-    return false;
-}
-
-// The path a typed name stands for in the shown folder; a name from \ on is on the folder's drive.
-std::wstring pathOfTypedName(std::wstring_view folder, std::wstring_view typed)
-{
-    if (isWholePath(typed))
-        return std::wstring(typed);
-    if (!typed.empty() && typed[0] == L'\\')
-        return std::wstring(folder.substr(0, folder.size() >= 2 && folder[1] == L':' ? 2 : 0)) + std::wstring(typed);
-    std::wstring path(folder);
-    if (!path.empty() && path.back() != L'\\')
-        path += L'\\';
-    return path + std::wstring(typed);
-}
-
-// The dialog adds the default extension to a name that does not end with it.
-std::wstring withDefaultExtension(const std::wstring& path)
-{
-    const std::wstring extension = L"." + unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
-    const bool hasIt = path.size() >= extension.size()
-        && CompareStringOrdinal(path.c_str() + path.size() - extension.size(), static_cast<int>(extension.size()),
-                                extension.c_str(), static_cast<int>(extension.size()), TRUE)
-            == CSTR_EQUAL;
-    return hasIt ? path : path + extension;
+    const bool drive = typed.size() >= 3 && typed[1] == ':' && typed[2] == '\\'
+        && ((typed[0] >= 'A' && typed[0] <= 'Z') || (typed[0] >= 'a' && typed[0] <= 'z'));
+    return !isAllowedTypedName(drive ? typed.substr(2) : typed);
 }
 
 bool isExistingFolder(const std::wstring& path)
@@ -87,7 +53,19 @@ public:
     virtual ~ShownName() = default;
     virtual std::wstring folder(HWND dialog) = 0;
     virtual std::wstring typedName(HWND dialog) = 0;
+    virtual void showTypedName(HWND dialog, const std::wstring& name) = 0;
 };
+
+// The typed name with the shortcut's extension, where the program's rule adds it: the dialog is
+// given no extension of its own, whose rule differs between systems (Wine adds ".url" to
+// EXISTS.URL). Nothing for a name that opens a folder.
+std::optional<std::wstring> typedNameWithExtension(const std::wstring& folder, const std::wstring& typed)
+{
+    if (typed.empty() || isExistingFolder(utf16(pathOfTypedName(utf8(folder), utf8(typed), {}))))
+        return std::nullopt;
+    const std::wstring named = utf16(withShortcutExtension(utf8(typed)));
+    return named == typed ? std::nullopt : std::optional<std::wstring>(named);
+}
 
 // Save (the button, or Enter in the name box) reaches the dialog as IDOK. A name the program could
 // not save under exactly as shown is stopped here, before the dialog reads it: it would split a
@@ -97,10 +75,14 @@ LRESULT CALLBACK guardedDialogProcedure(HWND dialog, UINT message, WPARAM wParam
 {
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
         auto& shown = *reinterpret_cast<ShownName*>(data);
-        if (refusesTypedName(shown.folder(dialog), shown.typedName(dialog))) {
+        const std::wstring folder = shown.folder(dialog);
+        const std::wstring typed = shown.typedName(dialog);
+        if (refusesTypedName(folder, typed)) {
             SystemErrorBoxes().showSaveError(dialog);
             return 0;
         }
+        if (const std::optional<std::wstring> named = typedNameWithExtension(folder, typed))
+            shown.showTypedName(dialog, *named);
     }
     if (message == WM_NCDESTROY)
         RemoveWindowSubclass(dialog, guardedDialogProcedure, kGuardSubclassId);
@@ -129,6 +111,12 @@ class ClassicShownName final : public ShownName
 public:
     std::wstring folder(HWND dialog) override { return classicDialogText(dialog, CDM_GETFOLDERPATH); }
     std::wstring typedName(HWND dialog) override { return classicDialogText(dialog, CDM_GETSPEC); }
+    // The name box is a combo box from Windows 2000 on, an edit box before.
+    void showTypedName(HWND dialog, const std::wstring& name) override
+    {
+        if (!SetDlgItemTextW(dialog, cmb13, name.c_str()))
+            SetDlgItemTextW(dialog, edt1, name.c_str());
+    }
 };
 
 ShownName& classicShownName()
@@ -299,6 +287,7 @@ public:
         const TaskText name(raw);
         return name.get();
     }
+    void showTypedName(HWND, const std::wstring& name) override { m_dialog.SetFileName(name.c_str()); }
 
 private:
     IFileDialog& m_dialog;
@@ -314,7 +303,6 @@ bool configure(IFileSaveDialog& dialog, const std::string& presetName, const std
     options |= FOS_OVERWRITEPROMPT | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR | FOS_FORCEFILESYSTEM;
     if (FAILED(dialog.SetOptions(options))
         || FAILED(dialog.SetTitle(unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle).c_str()))
-        || FAILED(dialog.SetDefaultExtension(unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension).c_str()))
         || FAILED(dialog.SetFileName(unicode::toUtf16<wchar_t>(presetName).c_str())))
         return false;
     IShellItem* raw = nullptr;
@@ -336,21 +324,22 @@ POINT saveDialogPlace(SIZE dialog, SIZE screen)
 
 bool refusesChosenPath(std::wstring_view path)
 {
-    return path.size() > kLongestPathUnits || refusesName(unicode::toUtf8(path));
+    const std::string named = utf8(path);
+    return path.size() > kLongestPathUnits || lastNameTooLongForWindows(named) || refusesName(named);
 }
 
 bool refusesTypedName(std::wstring_view folder, std::wstring_view typed)
 {
     if (typed.empty())
         return false;
-    if (hasForbiddenTypedUnit(typed))
+    if (hasForbiddenTypedCharacter(utf8(typed)))
         return true;
-    const std::wstring path = pathOfTypedName(folder, typed);
-    if (path.size() > kLongestPathUnits)
+    const std::string path = pathOfTypedName(utf8(folder), utf8(typed), {});
+    if (utf16(path).size() > kLongestPathUnits)
         return true;
-    if (isExistingFolder(path))
+    if (isExistingFolder(utf16(path)))
         return false;
-    return refusesChosenPath(withDefaultExtension(path));
+    return refusesChosenPath(utf16(withShortcutExtension(path)));
 }
 
 void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
@@ -361,7 +350,6 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     call.name.resize(kSaveInNameBufferUnits, L'\0');
     call.initialFolder = unicode::toUtf16<wchar_t>(initialFolder);
     call.title = unicode::toUtf16<wchar_t>(design::kSaveInDialogTitle);
-    call.defaultExtension = unicode::toUtf16<wchar_t>(design::kSaveInDefaultExtension);
 
     OPENFILENAMEW& settings = call.settings;
     settings = {};
@@ -371,7 +359,6 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
     settings.nMaxFile = kSaveInNameBufferUnits;
     settings.lpstrInitialDir = call.initialFolder.c_str();
     settings.lpstrTitle = call.title.c_str();
-    settings.lpstrDefExt = call.defaultExtension.c_str();
     settings.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_ENABLEHOOK;
     if (explorerStyleAvailable())
         settings.Flags |= OFN_EXPLORER;

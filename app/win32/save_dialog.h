@@ -21,7 +21,6 @@ struct SaveInDialogCall
     std::wstring name;
     std::wstring initialFolder;
     std::wstring title;
-    std::wstring defaultExtension;
 };
 void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& presetName,
                          const std::string& initialFolder);
@@ -30,12 +29,13 @@ void prepareSaveInDialog(SaveInDialogCall& call, HWND owner, const std::string& 
 POINT saveDialogPlace(SIZE dialog, SIZE screen);
 
 // True for a path that the program cannot save a shortcut under exactly as it is written: one of
-// MAX_PATH units or more with its NUL, a character Windows forbids in a name, a device's name.
+// MAX_PATH units or more with its NUL, a last name of more than 255 units, a character Windows
+// forbids in a name, a device's name.
 bool refusesChosenPath(std::wstring_view path);
 
 // True for a name typed into the save dialog, in the folder it shows, that the dialog must not be
 // given: a forbidden character (a colon only after the drive letter of a whole path, C:\), or a
-// path that, with the default extension the dialog adds, the program could not save under. A
+// path that, with the extension the program adds (withShortcutExtension), it could not save under. A
 // name that leads to an existing folder is left to the dialog, which opens it, when it fits.
 bool refusesTypedName(std::wstring_view folder, std::wstring_view typed);
 

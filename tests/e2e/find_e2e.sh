@@ -5,20 +5,11 @@
 set -uo pipefail
 
 find=$(readlink -f "$1")
+program=$find
 work=$(mktemp -d -t linkstowfindXXXXXX)
-failures=0
-xvfb_pid=
-owner_pid=
-cleanup() {
-    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    chmod -R u+w "$work" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+source "$(dirname "$0")/linux_session.sh"
+# The saves into a read-only folder leave it so.
+session_cleanup() { chmod -R u+w "$work" 2>/dev/null; }
 
 # check NAME EXPECTED_CODE EXPECTED_OUT EXPECTED_ERR -- ARGS...: runs the program with standard
 # input from $work/in and compares all three.
@@ -181,4 +172,4 @@ out=$(env -u DISPLAY "$find" --clipboard 2>&1; echo "exit $?")
 [ "$out" = "linkstow-find: cannot read the clipboard: DISPLAY is not set, so there is no X display to ask"$'\n'"exit 1" ] \
     && pass "no display" || fail "no display: $out"
 
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+finish_checks

@@ -9,22 +9,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "$1")
 html_owner=$(readlink -f "$3")
-source "$here/../wine/wine_env.sh"
-source "$here/../wine/wine_desktop.sh"
-wine_env "$(readlink -f "$2")"
-[ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
-
-work=$(mktemp -d)
-failures=0
-owner_pid=
-cleanup() {
-    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+wine_root=$2
+source "$here/../wine/wine_session.sh"
 
 mkdir -p "$work/bin" "$work/links"
 cp "$program" "$work/bin/linkstow-find.exe"
@@ -136,4 +122,4 @@ else
     fail "the HTML owner could not take the clipboard"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+finish_checks

@@ -15,6 +15,8 @@
 //   wrong-format   gives TEXT as UTF8_STRING in format 16
 //   retake         answers correctly, then takes the selection again once, with a newer time
 //   fight          answers correctly, and takes the selection again whenever it is taken away
+//   silent-html    offers text/html beside the text, gives the text at once and never the HTML
+//   endless-incr-html  gives the text at once and text/html in pieces without end
 // The selection is the clipboard unless named. For a drop, the owner is the drag source of an
 // XDND drag into WINDOW at the root position X Y, dropped once the window accepts it.
 // Prints "ready" once it owns the selection (for a drop: "dropped" and the time, once it dropped),
@@ -108,6 +110,7 @@ public:
         m_targets = internAtom(m_connection, "TARGETS");
         m_utf8 = internAtom(m_connection, "UTF8_STRING");
         m_incr = internAtom(m_connection, "INCR");
+        m_html = internAtom(m_connection, "text/html");
         claim();
         if (m_mode == "gone") {
             setOwner(XCB_NONE);
@@ -227,7 +230,7 @@ private:
                 m_lost = true;
                 break;
             }
-            if (m_mode == "silent")
+            if (m_mode == "silent" || (m_mode == "silent-html" && request.target == m_html))
                 break;
             m_pending.push_back({ Clock::now() + (m_mode == "slow-answer" ? kSlow : Clock::duration {}), request });
             break;
@@ -265,7 +268,7 @@ private:
         notify.property = request.property;
         if (request.target == m_targets && m_mode != "refuse-targets")
             giveTargets(request);
-        else if (request.target == m_utf8)
+        else if (request.target == m_utf8 || (offersHtml() && request.target == m_html))
             giveText(request);
         else
             notify.property = XCB_ATOM_NONE;
@@ -292,6 +295,8 @@ private:
         }
         list.push_back(m_targets);
         list.push_back(m_utf8);
+        if (offersHtml())
+            list.push_back(m_html);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(list.size()), list.data());
     }
@@ -309,7 +314,9 @@ private:
                                 static_cast<uint32_t>(m_text.size() / 2), m_text.data());
             return;
         }
-        if (m_mode != "endless-incr" && m_mode != "slow-incr") {
+        const bool inPieces = m_mode == "endless-incr" || m_mode == "slow-incr"
+            || (m_mode == "endless-incr-html" && request.target == m_html);
+        if (!inPieces) {
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, m_utf8, 8,
                                 static_cast<uint32_t>(m_text.size()), m_text.data());
             return;
@@ -321,6 +328,8 @@ private:
                             &size);
         m_transfer = { request.requestor, request.property, false, {} };
     }
+
+    bool offersHtml() const { return m_mode.size() > 5 && m_mode.substr(m_mode.size() - 5) == "-html"; }
 
     void sendPieceIfDue()
     {
@@ -342,6 +351,7 @@ private:
     xcb_atom_t m_targets = XCB_NONE;
     xcb_atom_t m_utf8 = XCB_NONE;
     xcb_atom_t m_incr = XCB_NONE;
+    xcb_atom_t m_html = XCB_NONE;
     std::deque<Pending> m_pending;
     Transfer m_transfer;
     bool m_lost = false;

@@ -2,11 +2,11 @@
 # Starts the built program in its own virtual X server with a settings file beside it, owns the
 # clipboard from other processes (xclip), clicks the buttons with xdotool and checks what the
 # program left on the clipboard and on disk.
-#   usage: linkstow_e2e.sh PATH_TO_LINKSTOW PATH_TO_SINGLE_TARGET_OWNER
+#   usage: linkstow_e2e.sh PATH_TO_LINKSTOW PATH_TO_FORMS_OWNER
 set -uo pipefail
 
 program=$(readlink -f "$1")
-single_target_owner=$(readlink -f "$2")
+forms_owner=$(readlink -f "$2")
 work=$(mktemp -d)
 source "$(dirname "$0")/linux_session.sh"
 
@@ -86,7 +86,7 @@ check_quick_save() {
 # (xclip would answer any target with its bytes).
 offer_only() {
     local ready
-    coproc owner { exec "$single_target_owner" "$1" "$2"; }
+    coproc owner { exec "$forms_owner" "$1" "$2"; }
     read -r -t 5 ready <&"${owner[0]}" || fail "the clipboard owner for $1 did not start"
 }
 

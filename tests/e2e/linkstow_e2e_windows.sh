@@ -9,25 +9,15 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "$1")
-source "$here/../wine/wine_env.sh"
-source "$here/../wine/wine_desktop.sh"
-wine_env "$(readlink -f "$2")"
-[ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
-
-work=$(mktemp -d)
-failures=0
-app_pid=
+wine_root=$2
+source "$here/../wine/wine_session.sh"
 
 dpi=${3:-}
 desktop_key='HKCU\Control Panel\Desktop'
 
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    wait 2>/dev/null
+session_cleanup() {
     [ -n "$dpi" ] && wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
-    rm -rf "$work"
 }
-trap cleanup EXIT
 if [ -n "$dpi" ]; then
     wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || {
         echo "could not set the screen's DPI"
@@ -35,8 +25,6 @@ if [ -n "$dpi" ]; then
     }
 fi
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 
 start_program() {
     mkdir -p "$work/bin" "$work/out"
@@ -243,5 +231,5 @@ check_devices_untouched
 check_exit
 
 echo "the clipboard had to be offered again $clipboard_stalls time(s)"
-[ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }
+finish_checks "$work/program.log"
 echo "all end-to-end checks passed"

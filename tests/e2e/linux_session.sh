@@ -1,21 +1,28 @@
-# Shared by the end-to-end scripts of the Linux program: the work folder and its cleanup, the
-# check counters, and the program started in the virtual X server with a settings file beside it.
-#   source it after setting program (the built program) and work (an empty folder).
+# Shared by the end-to-end scripts of the Linux programs: the work folder and its cleanup with
+# the processes the script started (app_pid, owner_pid, xvfb_pid), the checks
+# (tests/support/checks.sh), and the window started in the virtual X server with a settings file
+# beside it.
+#   source it after setting program (the built program) and work (an empty folder); a script that
+#   has more to undo at the end defines session_cleanup, which runs before the work folder goes.
 
-failures=0
 app_pid=
+owner_pid=
 xvfb_pid=
 
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    local pid
+    for pid in $app_pid $owner_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    if declare -F session_cleanup >/dev/null; then
+        session_cleanup
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
 

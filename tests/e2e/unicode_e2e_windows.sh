@@ -14,22 +14,12 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "$1")
-source "$here/../wine/wine_env.sh"
-source "$here/../wine/wine_desktop.sh"
-wine_env "$(readlink -f "$2")"
+wine_root=$2
 code_page=${3:-1252}
 dpi=${4:-96}
 silent_owner=${5:+$(readlink -f "$5")}
-[ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
-
-work=$(mktemp -d -t linkstowunicodeXXXXXX)
-failures=0
-app_pid=
-owner_pid=
+source "$here/../wine/wine_session.sh"
 desktop_key='HKCU\Control Panel\Desktop'
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 
 # A wineserver started under another locale keeps it: the server is ended before and after.
 restart_wineserver() {
@@ -39,18 +29,14 @@ restart_wineserver() {
     wine wineboot </dev/null >/dev/null 2>&1
 }
 
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null
+session_cleanup() {
     wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
     if [ "$code_page" != 1252 ]; then
         export LANG=C.UTF-8 LC_ALL=C.UTF-8
         unset LOCPATH
         restart_wineserver
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 # Wine takes the code page from the locale's name, and the encoding of the Unix file names from
 # the locale itself: without it, no name outside ASCII could be made. The locale is compiled
@@ -366,5 +352,5 @@ check_save_in_refusals
 [ -n "$silent_owner" ] && check_silent_owner
 
 echo "the clipboard had to be offered again $clipboard_stalls time(s)"
-[ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$work/program.log"; exit 1; }
+finish_checks "$work/program.log"
 echo "all Unicode end-to-end checks passed"

@@ -13,20 +13,11 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 chmod 700 "$work"
 weston_pid=
-app_pid=
-virtual_display_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+source "$here/linux_session.sh"
+# The compositor goes after the program and before the X server it shows in.
+session_cleanup() {
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
     [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failed=0
-fail() {
-    echo "FAIL: $*"
-    failed=1
 }
 
 # Waits up to five seconds for a line of the program's protocol that matches the pattern to
@@ -107,5 +98,5 @@ fi
 remainder=$(timeout 10 wl-paste --no-newline)
 [ "$remainder" = end ] || fail "the clipboard holds '$remainder' after two presses, not 'end'"
 
-[ "$failed" -eq 0 ] || { cat "$work/program.log"; exit 1; }
+finish_checks "$work/program.log"
 echo "LinkStow runs on Wayland as $app_ids: Find URL twice, Quick Save and the remainder through the Wayland clipboard"

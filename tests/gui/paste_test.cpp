@@ -50,6 +50,13 @@ std::vector<Holding> holdings()
           [] { return offered(QStringLiteral("text/plain;charset=utf-8"), "ftp://p.example/\xC3\xA9"); },
           "ftp://p.example/\xC3\xA9" },
         { "text up to a NUL", [] { return offered(QStringLiteral("text/plain"), QByteArray("ab\0cd", 5)); }, "ab" },
+        { "a copied page, its words beside its HTML",
+          [] {
+              auto* data = offered(QStringLiteral("text/plain"), "the guide");
+              data->setData(QStringLiteral("text/html"), "<a href=\"https://h.example/\">the guide</a>");
+              return data;
+          },
+          "the guide" },
     };
 }
 

@@ -163,7 +163,6 @@ private slots:
         real.behaviour().setWholeText(Box::MemoFilename, "Typed");
 
         QString title;
-        QString suffix;
         QString directory;
         QStringList preset;
         bool confirmsOverwrite = false;
@@ -173,7 +172,6 @@ private slots:
             if (dialog == nullptr)
                 return;
             title = dialog->windowTitle();
-            suffix = dialog->defaultSuffix();
             directory = dialog->directory().absolutePath();
             preset = dialog->selectedFiles();
             confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
@@ -187,7 +185,6 @@ private slots:
         closeMessageBoxDuring([&] { real.behaviour().ButtonSaveInClick(); }); // also closes the dialog's own warning
 
         QCOMPARE(title, QStringLiteral("Link Stow - Save In New Folder"));
-        QCOMPARE(suffix, QStringLiteral("url"));
         QCOMPARE(directory, m_folder->path());
         QCOMPARE(preset, QStringList(path("Typed.url")));
         QVERIFY(confirmsOverwrite);

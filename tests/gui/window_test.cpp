@@ -379,6 +379,53 @@ private slots:
         QCOMPARE(left->data("text/plain"), QByteArray("r\xE9sum\xE9 \xE2\x82"));
     }
 
+    void findUrlReadsTheCopiedHtml_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("addressForm");
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("url");
+        const QByteArray html = "<p>Read <a href=\"guide/caf%C3%A9.html\">the guide</a> now</p>";
+        const QByteArray page = "http://docs.example/manual/index.html";
+        const QByteArray resolved = "http://docs.example/manual/guide/caf%C3%A9.html";
+        QTest::newRow("UTF-8, Chromium's page address")
+            << QByteArray("Read the guide now") << html << "chromium/x-source-url" << page << resolved;
+        QString utf16 = QString::fromLatin1(html);
+        QByteArray html16("\xFF\xFE");
+        html16.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+        utf16 = QString::fromLatin1(page + "\nThe manual");
+        const QByteArray page16(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+        QTest::newRow("UTF-16 with its mark, Firefox's page address in UTF-16")
+            << QByteArray("Read the guide now") << html16 << "text/x-moz-url-priv" << page16 << resolved;
+        QTest::newRow("no page address") << QByteArray("Read the guide now")
+                                         << QByteArray("<a href=\"https://other.example/\">the guide</a>") << QString()
+                                         << QByteArray() << QByteArray("https://other.example/");
+        QTest::newRow("a text with an address")
+            << QByteArray("See ftp://text.example/a now") << html << "chromium/x-source-url" << page
+            << QByteArray("ftp://text.example/a");
+    }
+
+    // Where the copied text holds no address, the press takes the first link of the HTML beside it.
+    void findUrlReadsTheCopiedHtml()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, html);
+        QFETCH(QString, addressForm);
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, url);
+        SettingsBesideProgram noSettings;
+        ShownWindow shown;
+        auto* offered = new QMimeData;
+        offered->setData(QStringLiteral("text/plain"), text);
+        offered->setData(QStringLiteral("text/html"), html);
+        if (!addressForm.isEmpty())
+            offered->setData(addressForm, address);
+        QGuiApplication::clipboard()->setMimeData(offered);
+        QTest::mouseClick(shown.window->ButtonParse, Qt::LeftButton);
+        QCOMPARE(shown.window->behaviour().wholeText(Box::MemoURL), url.toStdString());
+    }
+
     void findUrlWithoutTextOnTheClipboard()
     {
         SettingsBesideProgram noSettings;

@@ -6,7 +6,8 @@ build=$1
 version=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+checks_stop_at_first=yes
+source "$(dirname "$0")/../support/checks.sh"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/linkstow bin/linkstow-open bin/linkstow-find share/applications/org.linkstow.LinkStow.desktop \

@@ -6,7 +6,8 @@ build=$(readlink -f "$1")
 version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+checks_stop_at_first=yes
+source "$(dirname "$0")/../support/checks.sh"
 
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$out"/linkstow_*.deb)

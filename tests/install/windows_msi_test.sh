@@ -12,15 +12,7 @@ set -uo pipefail
 strip=$1 version=$2 wine_root=$(readlink -f "$3") close_running=$(readlink -f "$4") exe=$(readlink -f "$5")
 other_programs=("${@:6}")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../wine/wine_env.sh"
-source "$here/../wine/wine_desktop.sh"
-wine_env "$wine_root"
-[ -n "${DISPLAY:-}" ] || { echo "no X server for Wine (run through CTest, which makes one)"; exit 1; }
-work=$(mktemp -d)
-app_pid=
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+source "$here/../wine/wine_session.sh"
 
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
@@ -37,12 +29,7 @@ forget_install() {
     wine msiexec /x "$work/first.msi" /qn >/dev/null 2>&1
     rm -rf "$installed" "$links"
 }
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    forget_install
-    rm -rf "$work"
-}
-trap cleanup EXIT
+session_cleanup() { forget_install; }
 
 later_version() { awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' <<<"$1"; }
 later=$(later_version "$version")
@@ -236,5 +223,5 @@ check_running_upgrade
 check_downgrade
 check_uninstall
 
-[ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
+finish_checks
 echo "the MSI package installs, replaces, upgrades, refuses and uninstalls as it should"

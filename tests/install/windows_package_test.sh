@@ -5,16 +5,9 @@
 # was unpacked and ends with code 0 when its window is closed.
 #   usage: windows_package_test.sh BUILD_DIR OBJDUMP WINE_ROOT
 set -uo pipefail
-build=$1 objdump=$2 wine_root=$(readlink -f "$3")
+build=$1 objdump=$2 wine_root=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../wine/wine_env.sh"
-source "$here/../wine/wine_desktop.sh"
-wine_env "$wine_root"
-work=$(mktemp -d)
-app_pid=
-trap '[ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/../wine/wine_session.sh"
 
 (cd "$build" && cpack -G ZIP -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 zip=$(ls "$work"/cpack/*.zip)
@@ -64,5 +57,5 @@ else
     cat "$work/program.log"
 fi
 
-[ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
+finish_checks
 echo "the Windows package holds what it should"

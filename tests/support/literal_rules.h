@@ -41,7 +41,12 @@ inline std::string name(const std::string& text, int32_t start, int32_t end, con
                 break;
             name.erase(open, close - open + 1);
         }
+        // A decoded control character is a blank, as the working text's are.
         name = html::decodeReferences(name, html::ReferencePlace::Text, true);
+        for (char& c : name) {
+            if (static_cast<unsigned char>(c) < ' ')
+                c = ' ';
+        }
     }
     for (size_t i = 0; i < name.size();) {
         if (std::string_view("\"-./:<>?\\|").find(name[i]) != std::string_view::npos)

@@ -35,5 +35,33 @@ TEST(QuickSavePath, JoinsAsTheyStand)
     EXPECT_EQ(quickSavePath("Links", "sub/a b"), "Links/sub/a b.url");
 }
 
+// Save In's dialog reads a typed name in the folder it shows, and adds ".url" to a name without an
+// extension; another extension (notes.txt) is the person's choice.
+TEST(SaveInTypedName, IsReadInTheShownFolderAndGetsTheExtensionWhereItHasNone)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* path;
+    };
+    for (const Case& c : {
+             Case { "News", "/home/u/Links/News.url" },
+             Case { "News.url", "/home/u/Links/News.url" },
+             Case { "notes.txt", "/home/u/Links/notes.txt" },
+             Case { "EXISTS.URL", "/home/u/Links/EXISTS.URL" },
+             Case { "v2.0/News", "/home/u/Links/v2.0/News.url" },
+             Case { "sub/News", "/home/u/Links/sub/News.url" },
+             Case { "/tmp/News", "/tmp/News.url" },
+             Case { "~/News", "/home/u/News.url" },
+             Case { "~user/News", "/home/u/Links/~user/News.url" },
+             Case { ".url", "/home/u/Links/.url" },
+         }) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(withShortcutExtension(pathOfTypedName("/home/u/Links", c.typed, "/home/u")), c.path);
+    }
+    EXPECT_EQ(pathOfTypedName("/", "News", "/home/u"), "/News");
+    EXPECT_EQ(pathOfTypedName("", "News", "/home/u"), "News");
+}
+
 } // namespace
 } // namespace linkstow

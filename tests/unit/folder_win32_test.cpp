@@ -47,5 +47,31 @@ TEST(TypedName, ACharacterWindowsForbidsInANameIsRefused)
     }
 }
 
+// Save In's dialog reads a typed name in the folder it shows, and adds ".url" to a name without an
+// extension: EXISTS.URL is the name exists.url has on Windows.
+TEST(SaveInTypedName, IsReadInTheShownFolderAndGetsTheExtensionWhereItHasNone)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* path;
+    };
+    for (const Case& c : {
+             Case { "News", "C:\\Links\\News.url" },
+             Case { "EXISTS.URL", "C:\\Links\\EXISTS.URL" },
+             Case { "a.Url", "C:\\Links\\a.Url" },
+             Case { "notes.txt", "C:\\Links\\notes.txt" },
+             Case { "sub\\News", "C:\\Links\\sub\\News.url" },
+             Case { "\\Top", "C:\\Top.url" },
+             Case { "D:\\Other\\News", "D:\\Other\\News.url" },
+             Case { "\\\\server\\share\\News", "\\\\server\\share\\News.url" },
+             Case { "~\\News", "C:\\Links\\~\\News.url" },
+         }) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(withShortcutExtension(pathOfTypedName("C:\\Links", c.typed, "C:\\Users\\u")), c.path);
+    }
+    EXPECT_EQ(pathOfTypedName("C:\\", "News", ""), "C:\\News");
+}
+
 } // namespace
 } // namespace linkstow

@@ -25,7 +25,6 @@ TEST(HandlerWiring, EveryButtonAndEveryMenuItemButTheSeparatorRunsAHandlerOfItsO
     for (const design::ControlDesign& row : design::kControls) {
         const Handler handler = handlerOf(row.control);
         EXPECT_EQ(handler != nullptr, row.kind == design::ControlKind::Button) << row.name;
-        EXPECT_EQ(design::pressedByEnter(row.kind), row.kind == design::ControlKind::Button) << row.name;
         if (handler != nullptr) {
             EXPECT_EQ(std::find(handlers.begin(), handlers.end(), handler), handlers.end()) << row.name;
             handlers.push_back(handler);

@@ -12,8 +12,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/linkstow-killed-saves.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 old=$'[InternetShortcut]\r\nURL=https://old.example/\r\n'
 new=$';Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://new.example/\r\n'
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/../support/checks.sh"
 
 # "call ordinal" for each system call of the save: its name and which of the calls of that name
 # in the whole run it is, as strace's when= counts them.
@@ -83,4 +82,4 @@ killed_at_each_call replace
 # A named new file has its name from the start: the next save removes what a killed one left.
 killed_at_each_call new --named
 killed_at_each_call replace --named
-[ "$failures" -eq 0 ]
+finish_checks

@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase { "SchemeOnly", "ftp:// x", "ftp://", "x", "x" },
                     PressCase { "SchemeAloneIsAUrl", "://", "://", "", "" },
                     PressCase { "ReadStopsAtNul", std::string("a ftp://b\0 ftp://c", 18), "ftp://b", "", "a" },
+                    PressCase { "ReferencesOfAnAttributesAddressAndOfTheName",
+                                "<a href=\"https://search.example/find?q=links&amp;lang=en&#38;n=&#x31;\">Tom &amp; "
+                                "Jerry&nbsp;&lt;3</a>",
+                                "https://search.example/find?q=links&lang=en&n=1", ">Tom &amp; Jerry&nbsp;&lt;3</a>",
+                                "Tom & Jerry 3" },
+                    PressCase { "SingleQuotedAttribute", "<a href='ftp://a.b/?x&amp;y'>T</a>", "href='ftp://a.b/?x&y'",
+                                "T</a>", "T" },
+                    PressCase { "UnquotedAttributeQueryStaysAQuery", "<a href=ftp://a.b/?x=1&copy=2&amp;>T</a>",
+                                "href=ftp://a.b/?x=1&copy=2&", "T</a>", "T" },
+                    PressCase { "AddressOutsideATagIsAsWritten", "see ftp://a.b/?x&amp;y <b>now</b>",
+                                "ftp://a.b/?x&amp;y", "<b>now</b>", "now" },
+                    PressCase { "AddressAfterATagIsAsWritten", "<b>see</b> ftp://a.b/?x&amp;y=1 z",
+                                "ftp://a.b/?x&amp;y=1", "z", "see" },
                     PressCase { "TabsAndControlBytesAreBlanks",
                                 "\x01\tftp://a.b\x7f\x1f"
                                 "c",
@@ -96,6 +109,17 @@ TEST(FindUrlPress, NoUrlLeavesControlBytesAsBlanksInTheName)
     EXPECT_FALSE(found);
     EXPECT_EQ(name, "a  b c"); // neither tidied nor cut to the limit
     EXPECT_EQ(clipboard.text(), "a\r\nb\tc");
+}
+
+TEST(FindUrlPress, WithoutSkipHtmlReferencesStayAsWritten)
+{
+    FakeClipboard clipboard(std::string("<a href=\"https://s.example/?q=a&amp;l=en\">Tom &amp; Jerry</a>"));
+    std::string url;
+    std::string name;
+    bool found = false;
+    parse(clipboard, NameMarks { false, true, false }, 40, url, name, found);
+    EXPECT_EQ(url, "https://s.example/?q=a&amp;l=en");
+    EXPECT_EQ(name, "Tom &amp; Jerrya");
 }
 
 TEST(FindUrlPress, RepeatedPressesWalkThroughThePassage)

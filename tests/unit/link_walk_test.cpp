@@ -282,6 +282,10 @@ std::string generatedText(std::mt19937& random)
         "\xc3\xa9", "\xe2\x82\xac",
         "\xff",     "x",
         "1",        ",",
+        "&amp;",    "&am",
+        "p;",       "&#38",
+        "&nbsp;",   "&copy",
+        "=",        "&",
     };
     std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);

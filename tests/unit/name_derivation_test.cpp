@@ -159,7 +159,7 @@ NameMarks randomMarks(std::mt19937& random) { return marksFor(static_cast<Side>(
 
 TEST(FindUrlProperty, MatchesTheRulesReadLiterallyOnShortTexts)
 {
-    const std::string alphabet = std::string("ab <>\"=-.:/?|\\alt=\"\r\t()\xC3\xA9\x80") + '\0';
+    const std::string alphabet = std::string("ab <>\"=-.:/?|\\alt=\"\r\t()\xC3\xA9\x80&;#x1") + '\0';
     std::mt19937 random(20261222);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
@@ -201,7 +201,15 @@ TEST(FindUrlProperty, MatchesTheRulesReadLiterallyAcrossBlocks)
                                               "\xE2\x82\xAC",
                                               "\x80",
                                               "(",
-                                              ")" };
+                                              ")",
+                                              "&amp;",
+                                              "&am",
+                                              "p;",
+                                              "&#x4",
+                                              "&nbsp;",
+                                              "&copy",
+                                              "=",
+                                              "&" };
     std::mt19937 random(20261223);
     for (int round = 0; round < 3000; ++round) {
         std::string text;

@@ -15,7 +15,8 @@ std::string times(const std::string& text, int count)
 }
 
 // The dialog returns the folder, a backslash and the name: together fewer than 260 UTF-16 units,
-// which the name's budget is counted in, never splitting a character (nor a surrogate pair).
+// which the name's budget is counted in, and the name with its extension at most 255, never
+// splitting a character (nor a surrogate pair).
 TEST(SaveInPresetName, IsTheNameCutOnACharacterBoundarySoThatFolderAndNameFit259Units)
 {
     struct Case
@@ -34,7 +35,10 @@ TEST(SaveInPresetName, IsTheNameCutOnACharacterBoundarySoThatFolderAndNameFit259
              Case { "empty", "", folder, ".url" },
              Case { "exactly 259", std::string(246, 'a'), folder, std::string(246, 'a') + ".url" },
              Case { "long", std::string(300, 'a'), folder, std::string(246, 'a') + ".url" },
-             Case { "no folder yet", std::string(300, 'a'), "", std::string(254, 'a') + ".url" },
+             Case { "no folder yet: at most the longest name", std::string(300, 'a'), "",
+                    std::string(251, 'a') + ".url" },
+             Case { "a drive's root: at most the longest name", std::string(300, 'a'), "C:\\",
+                    std::string(251, 'a') + ".url" },
              Case { "two-byte characters count one unit each", times(e, 300), folder, times(e, 246) + ".url" },
              Case { "pair across the cut", std::string(245, 'a') + smile, folder, std::string(245, 'a') + ".url" },
              Case { "pair up to the cut", std::string(244, 'a') + smile + "z", folder,

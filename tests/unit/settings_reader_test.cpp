@@ -13,27 +13,6 @@ TEST_F(SettingsFile, ReadsBothKeys)
     EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", ""), "/home/u/Links");
 }
 
-TEST_F(SettingsFile, MissingFileGivesDefaults)
-{
-    EXPECT_EQ(reader().ReadNumber("OPTIONS", "NameLength", 40), 40);
-    EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", "def"), "def");
-}
-
-TEST_F(SettingsFile, DirectoryIsReadAsMissing)
-{
-    std::filesystem::create_directory(path());
-    EXPECT_EQ(reader().ReadNumber("OPTIONS", "NameLength", 40), 40);
-    EXPECT_EQ(reader().ReadText("OPTIONS", "DefaultFolder", "def"), "def");
-}
-
-TEST_F(SettingsFile, NumberThatDoesNotConvertGivesDefault)
-{
-    write("[OPTIONS]\nNameLength=25 chars\n");
-    EXPECT_EQ(reader().ReadNumber("OPTIONS", "NameLength", 40), 40);
-    write("[OPTIONS]\nNameLength=\n");
-    EXPECT_EQ(reader().ReadNumber("OPTIONS", "NameLength", 40), 40);
-}
-
 TEST_F(SettingsFile, EachReadGoesToTheFileAfresh)
 {
     const SettingsReader settings = reader();
@@ -45,6 +24,8 @@ TEST_F(SettingsFile, EachReadGoesToTheFileAfresh)
 
 TEST_F(SettingsFile, StartSettingsTakeTheOptionsOrTheirDefaults)
 {
+    // A content of nullptr: no file at all; kFolder: a folder where the file would be.
+    const char* const kFolder = "";
     struct Case
     {
         const char* name;
@@ -54,6 +35,8 @@ TEST_F(SettingsFile, StartSettingsTakeTheOptionsOrTheirDefaults)
     };
     for (const Case& c : {
              Case { "no file", nullptr, 40, "" },
+             Case { "a folder read as no file", kFolder, 40, "" },
+             Case { "an empty number", "[OPTIONS]\nNameLength=\n", 40, "" },
              Case { "both keys", "[options]\nnamelength=$10\ndefaultfolder=/home/u/Links/\n", 16, "/home/u/Links/" },
              Case { "other section", "[OTHER]\nNameLength=60\nDefaultFolder=/x\n", 40, "" },
              Case { "number that does not convert", "[OPTIONS]\nNameLength=sixty\n", 40, "" },
@@ -61,7 +44,9 @@ TEST_F(SettingsFile, StartSettingsTakeTheOptionsOrTheirDefaults)
          }) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path());
-        if (c.content != nullptr)
+        if (c.content == kFolder)
+            std::filesystem::create_directory(path());
+        else if (c.content != nullptr)
             write(c.content);
         const StartSettings settings = readStartSettings(reader());
         EXPECT_EQ(settings.nameLengthLimit, c.limit);

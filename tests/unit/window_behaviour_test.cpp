@@ -58,21 +58,28 @@ protected:
     std::vector<std::string> m_files;
 };
 
-TEST_F(WindowBehaviourTest, BeforeTheActivationStepTheDesignValuesHold)
+// A view that was given nothing shows the design's state as soon as the behaviour is made over it.
+TEST_F(WindowBehaviourTest, BeforeTheActivationStepTheViewShowsTheDesignValues)
 {
+    m_view.urlBox.clear();
+    m_view.nameBox.clear();
     const WindowBehaviour& w = window();
     EXPECT_EQ(w.nameLengthLimit(), 255);
     EXPECT_EQ(w.currentFolder(), "");
-    EXPECT_TRUE(isChecked(w.marks(), MenuItem::Automatic));
-    EXPECT_TRUE(isChecked(w.marks(), MenuItem::SkipHTML));
-    EXPECT_FALSE(isChecked(w.marks(), MenuItem::Before) || isChecked(w.marks(), MenuItem::After));
-    EXPECT_FALSE(isChecked(w.marks(), MenuItem::N1));
-    EXPECT_TRUE(m_view.shown.empty()) << "nothing is asked of the view while it is being built";
-    EXPECT_EQ(m_view.urlBox, "MemoURL");
+    EXPECT_EQ(m_view.shown,
+              (std::vector<std::string> { "MemoURL MemoURL", "MemoFilename MemoFilename", "LabelFolder " }));
+    ASSERT_TRUE(m_view.marks.has_value());
+    EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::Automatic));
+    EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::SkipHTML));
+    EXPECT_FALSE(isChecked(*m_view.marks, MenuItem::Before) || isChecked(*m_view.marks, MenuItem::After));
+    EXPECT_FALSE(isChecked(*m_view.marks, MenuItem::N1));
+    EXPECT_FALSE(m_view.urlReadOnly || m_view.nameReadOnly);
 }
 
 TEST_F(WindowBehaviourTest, WithoutSettingsTheActivationStepEmptiesTheBoxesAndShowsTheEmptyFolder)
 {
+    window();
+    m_view.shown.clear();
     const WindowBehaviour& w = activated();
     EXPECT_EQ(w.nameLengthLimit(), 40);
     EXPECT_EQ(w.currentFolder(), "");
@@ -189,6 +196,7 @@ TEST_F(WindowBehaviourTest, BeforeTheActivationStepFindUrlCutsNamesTo255Bytes)
 TEST_F(WindowBehaviourTest, ExactlyOneNameSideIsCheckedAndSkipHtmlToggles)
 {
     WindowBehaviour& w = activated();
+    m_view.shown.clear();
     const auto sides = [&] {
         const NameMarks marks = m_view.marks.value();
         return std::vector<bool> { isChecked(marks, MenuItem::Automatic), isChecked(marks, MenuItem::Before),
@@ -206,7 +214,7 @@ TEST_F(WindowBehaviourTest, ExactlyOneNameSideIsCheckedAndSkipHtmlToggles)
     w.SkipHTMLClick();
     EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::SkipHTML));
     EXPECT_TRUE(isChecked(*m_view.marks, MenuItem::Automatic)) << "Skip HTML leaves the side alone";
-    EXPECT_EQ(m_view.shown.size(), 3U) << "the boxes are not recomputed";
+    EXPECT_TRUE(m_view.shown.empty()) << "the boxes are not recomputed";
 }
 
 class ThrowingClipboard final : public Clipboard

@@ -1,5 +1,5 @@
 #include "tests/support/ordinary_user.h"
-#include "tests/support/window_fixture.h"
+#include "tests/support/window_saves_fixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,19 +16,6 @@ const std::string kQuickSaved
     = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
 const std::string kSavedIn
     = ";Saved by Link Stow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
-
-// The window's saves through the system's file output, into a folder given with a final slash.
-class WindowSavesOnDisk : public WindowFixture
-{
-protected:
-    WindowBehaviour& ready()
-    {
-        WindowBehaviour& w = activated("[OPTIONS]\nDefaultFolder=" + folder() + "/\n");
-        m_view.urlBox = "https://a.example/";
-        m_view.nameBox = "News";
-        return w;
-    }
-};
 
 TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesWithoutAQuestion)
 {

@@ -1,5 +1,5 @@
 #include "storage/file_output_win32.h"
-#include "tests/support/window_fixture.h"
+#include "tests/support/window_saves_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,20 +10,8 @@
 namespace linkstow {
 namespace {
 
-const std::string kQuickSaved = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=ftp://a.b/x\r\n";
-
-// The window's saves through the system's file output, into a folder given with a final backslash.
-class WindowSavesOnDisk : public WindowFixture
-{
-protected:
-    WindowBehaviour& ready()
-    {
-        WindowBehaviour& w = activated("[OPTIONS]\r\nDefaultFolder=" + folder() + "\\\r\n");
-        m_view.urlBox = "ftp://a.b/x";
-        m_view.nameBox = "News";
-        return w;
-    }
-};
+const std::string kQuickSaved
+    = ";Saved by LinkStow on 3/7/98 3:07:09 pm\r\n[InternetShortcut]\r\nURL=https://a.example/\r\n";
 
 TEST_F(WindowSavesOnDisk, QuickSaveWritesIntoTheCurrentFolderAndReplacesAtOnce)
 {

@@ -309,58 +309,5 @@ TEST_F(Win32FileOutputTest, ACharacterWindowsForbidsInANameIsRefusedBeforeTheDis
     EXPECT_EQ(contentOf(m_folder / "a"), "the file a colon would add a stream to");
 }
 
-TEST(ForbiddenCharacter, OnlyTheDriveAndTheLongPathPrefixMayHoldThem)
-{
-    struct Case
-    {
-        const char* path;
-        bool forbidden;
-    };
-    const Case cases[] = {
-        { "C:\\Links\\News.url", false },        { "C:News.url", false },
-        { "\\\\?\\C:\\Links\\News.url", false }, { "\\\\server\\share\\News.url", false },
-        { "Z:/tmp/a b/News.url", false },        { "C:\\Links\\\xE6\x9D\xB1.url", false },
-        { "C:\\Links\\a:b.url", true },          { "C:\\Links:x\\b.url", true },
-        { "C:\\Links\\a?.url", true },           { "C:\\Links\\\x7F.url", false },
-        { "C:\\Links\\a\nb.url", true },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(hasForbiddenCharacter(c.path), c.forbidden) << c.path;
-}
-
-TEST(ReservedDeviceName, TellsDevicesFromOrdinaryNames)
-{
-    struct Case
-    {
-        const char* name;
-        bool reserved;
-    };
-    const Case cases[] = {
-        { "CON", true },
-        { "con.url", true },
-        { "Con.txt.url", true },
-        { "AUX  ", true },
-        { "nul...", true },
-        { "COM1", true },
-        { "lpt5.url", true },
-        { "COM\xC2\xB9.url", true },
-        { "LPT\xC2\xB3", true },
-        { "COM\xC2\xB4.url", false },
-        { "COM1\xC2\xB9.url", false },
-        { "C:\\Links\\PRN.url", true },
-        { "CONIN$.url", true },
-        { "COM0.url", false },
-        { "COM10.url", false },
-        { "CONSOLE.url", false },
-        { "xCON.url", false },
-        { ".url", false },
-        { "", false },
-        { "LPT.url", false },
-        { "News.url", false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(isReservedDeviceName(c.name), c.reserved) << c.name;
-}
-
 } // namespace
 } // namespace linkstow

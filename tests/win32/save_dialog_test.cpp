@@ -29,6 +29,24 @@ std::wstring classOf(HWND window)
     return name;
 }
 
+// A question box of the dialog (Yes, No) is told by its Yes button, whatever its caption.
+bool isQuestion(HWND window) { return GetDlgItem(window, IDYES) != nullptr; }
+
+HWND visibleQuestionOfThread()
+{
+    HWND question = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (!IsWindowVisible(window) || !isQuestion(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&question));
+    return question;
+}
+
 HWND visibleWindowOfThread(const std::wstring& caption)
 {
     std::pair<std::wstring, HWND> sought { caption, nullptr };
@@ -36,7 +54,7 @@ HWND visibleWindowOfThread(const std::wstring& caption)
         GetCurrentThreadId(),
         [](HWND window, LPARAM found) {
             auto& [text, match] = *reinterpret_cast<std::pair<std::wstring, HWND>*>(found);
-            if (!IsWindowVisible(window) || textOf(window) != text)
+            if (!IsWindowVisible(window) || textOf(window) != text || isQuestion(window))
                 return TRUE;
             match = window;
             return FALSE;
@@ -65,11 +83,14 @@ HWND descendantOfClass(HWND dialog, const std::wstring& className)
 
 // A person at the dialog, driven by a timer inside its loop: opens a subfolder from the list
 // without typing (when one is named), types a name (when one is given) and presses Save; an error
-// box is noted and closed, and a dialog still up after that is cancelled.
+// box is noted and closed, a question whether to replace is noted and answered, and a dialog
+// still up after that is cancelled.
 struct Person
 {
     std::wstring typed;
     std::wstring subfolder;
+    bool answersReplace = false;
+    bool replaceAsked = false;
     enum class Step
     {
         Navigate,
@@ -115,6 +136,11 @@ void CALLBACK actAtTheDialog(HWND, UINT, UINT_PTR, DWORD)
     if (const HWND box = visibleWindowOfThread(L"Error")) {
         person.errorSeen = true;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    if (const HWND question = visibleQuestionOfThread()) {
+        person.replaceAsked = true;
+        PostMessageW(question, WM_COMMAND, person.answersReplace ? IDYES : IDNO, 0);
         return;
     }
     const HWND dialog = visibleWindowOfThread(kTitle);
@@ -298,6 +324,37 @@ TEST_P(SaveDialogAsked, ThePresetInASubfolderOpenedFromTheListIsSavedExactlyOrRe
         << "the longest preset saves where it was made for";
 }
 
+// In a drive's root a path of 259 units can hold a name of more than the 255 units one name may
+// have: such a name is refused while the dialog is up, as a path too long is.
+TEST_P(SaveDialogAsked, ANameOverTheLongestNameIsRefusedWhileTheDialogIsUp)
+{
+    SCOPED_TRACE(describe(GetParam()));
+    EXPECT_EQ(askAsPerson(GetParam(), L"Preset.url", L"C:\\", typing(std::wstring(251, L'n'))),
+              std::optional<std::wstring>(L"C:\\" + std::wstring(251, L'n') + L".url"));
+    EXPECT_FALSE(t_person.errorSeen);
+    for (const size_t units : { 252U, 255U }) {
+        EXPECT_FALSE(askAsPerson(GetParam(), L"Preset.url", L"C:\\", typing(std::wstring(units, L'n'))).has_value());
+        EXPECT_TRUE(t_person.errorSeen);
+        EXPECT_TRUE(t_person.stayedUp);
+    }
+}
+
+// The extension is added by the program's rule, to a name without one: EXISTS.URL names exists.url,
+// so the dialog asks before it replaces it, and a capital extension is not doubled.
+TEST_P(SaveDialogAsked, ANameEndingInTheExtensionInCapitalsIsThatName)
+{
+    const ExactFolder folder(40);
+    SCOPED_TRACE(describe(GetParam()));
+    EXPECT_EQ(askAsPerson(GetParam(), L"Preset.url", folder.path(), typing(L"NEW.URL")),
+              std::optional<std::wstring>(folder.file(L"NEW.URL")));
+    std::ofstream(std::filesystem::path(folder.file(L"exists.url")), std::ios::binary) << "kept";
+    Person person = typing(L"EXISTS.URL");
+    person.answersReplace = true;
+    EXPECT_EQ(askAsPerson(GetParam(), L"Preset.url", folder.path(), person),
+              std::optional<std::wstring>(folder.file(L"EXISTS.URL")));
+    EXPECT_TRUE(t_person.replaceAsked) << "the dialog asked before replacing exists.url";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, SaveDialogAsked, ::testing::Values(SaveDialogKind::Modern, SaveDialogKind::Classic),
                          [](const ::testing::TestParamInfo<SaveDialogKind>& info) {
                              return info.param == SaveDialogKind::Modern ? "Modern" : "Classic";
@@ -333,6 +390,9 @@ TEST(TypedNameCheck, RefusesWhatCannotBeSavedAsShown)
              PathRow { "a device's name inside a word", folder, L"CONSOLE", false },
              PathRow { "a surrogate pair counts two", folder, std::wstring(246, L'n') + L"\U0001F389", false },
              PathRow { "and one more", folder, std::wstring(247, L'n') + L"\U0001F389", true },
+             PathRow { "the longest name of a drive's root", L"C:\\", std::wstring(251, L'n'), false },
+             PathRow { "a name of 256 units with its extension", L"C:\\", std::wstring(252, L'n'), true },
+             PathRow { "the extension typed in capitals", folder, std::wstring(248, L'n') + L".URL", false },
          }) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(refusesTypedName(row.folder, row.typed), row.refused);

@@ -229,7 +229,7 @@ TEST(SaveInDialogCall, PassesTheDesignedSettings)
     prepareSaveInDialog(call, nullptr, "N\xC3\xA9 \xF0\x9F\x8E\x89" + std::string(300, 'n'), "C:\\Liens \xE6\x9D\xB1");
     const OPENFILENAMEW& settings = call.settings;
     EXPECT_STREQ(settings.lpstrTitle, L"Link Stow - Save In New Folder");
-    EXPECT_STREQ(settings.lpstrDefExt, L"url");
+    EXPECT_EQ(settings.lpstrDefExt, nullptr) << "the program adds the extension by its own rule";
     EXPECT_EQ(settings.lpstrFilter, nullptr);
     EXPECT_STREQ(settings.lpstrInitialDir, L"C:\\Liens \u6771");
     EXPECT_EQ(settings.nMaxFile, 32768U);

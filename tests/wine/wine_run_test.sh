@@ -8,8 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 [ -d "$work" ] || exit 1
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/../support/checks.sh"
 
 # The stand-in: each start takes the next line of parts, "CODE^STDOUT^STDERR".
 mkdir -p "$work/bin"
@@ -61,5 +60,5 @@ for row in "${cases[@]}"; do
     [ "$failures" = "$before" ] || { echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"; }
 done
 
-[ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
+finish_checks
 echo "the runner tells a failed start from a program that ran, in ${#cases[@]} cases"
