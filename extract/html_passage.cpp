@@ -7,6 +7,7 @@
 #include "text/uri_reference.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace linkstow {
@@ -15,7 +16,31 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+// What a byte is to the reader of a tag, looked up once: most bytes of an HTML form are in tags.
+enum ByteKind : unsigned char
+{
+    kSpace = 1, // the blanks HTML knows between attributes
+    kEndsName = 2, // a blank, '/' or '>' ends a tag's or an attribute's name
+    kEndsAttributeName = 4, // and so does '='
+    kEndsUnquoted = 8, // a blank or '>' ends an unquoted value
+};
+
+constexpr std::array<unsigned char, 256> makeByteKinds()
+{
+    std::array<unsigned char, 256> kinds {};
+    for (const unsigned char c : { ' ', '\t', '\n', '\f', '\r' })
+        kinds[c] = kSpace | kEndsName | kEndsAttributeName | kEndsUnquoted;
+    kinds['/'] = kEndsName | kEndsAttributeName;
+    kinds['>'] = kEndsName | kEndsAttributeName | kEndsUnquoted;
+    kinds['='] = kEndsAttributeName;
+    return kinds;
+}
+
+constexpr std::array<unsigned char, 256> kByteKinds = makeByteKinds();
+
+bool is(char c, ByteKind kind) { return (kByteKinds[static_cast<unsigned char>(c)] & kind) != 0; }
+
+bool isSpace(char c) { return is(c, kSpace); }
 
 bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
@@ -188,7 +213,7 @@ private:
 
     size_t nameEnd(size_t from) const
     {
-        while (from < m_html.size() && !isSpace(m_html[from]) && m_html[from] != '/' && m_html[from] != '>')
+        while (from < m_html.size() && !is(m_html[from], kEndsName))
             ++from;
         return from;
     }
@@ -210,7 +235,7 @@ private:
         Attribute a {};
         a.nameFrom = at;
         ++at; // a name may begin with '='
-        while (at < size && !isSpace(m_html[at]) && m_html[at] != '/' && m_html[at] != '>' && m_html[at] != '=')
+        while (at < size && !is(m_html[at], kEndsAttributeName))
             ++at;
         a.nameTo = at;
         a.name = m_html.substr(a.nameFrom, a.nameTo - a.nameFrom);
@@ -235,7 +260,7 @@ private:
             at = a.valueTo = quote + 1;
             return a;
         }
-        while (look < size && !isSpace(m_html[look]) && m_html[look] != '>')
+        while (look < size && !is(m_html[look], kEndsUnquoted))
             ++look;
         a.value = m_html.substr(a.valueFrom, look - a.valueFrom);
         at = a.valueTo = look;
@@ -333,13 +358,17 @@ private:
 
     void edit(const Attribute& a)
     {
+        // Only href, src, style and on… are edited: their first letters pass over the rest.
+        const char first = ascii::toLower(a.name.front());
+        if (first != 'h' && first != 's' && first != 'o')
+            return;
         if (ascii::equalsIgnoringCase(a.name, "style") || ascii::startsWithIgnoringCase(a.name, "on")) {
             dropFrom(a.nameFrom, a.valueTo);
             return;
         }
         if (!ascii::equalsIgnoringCase(a.name, "href") && !ascii::equalsIgnoringCase(a.name, "src"))
             return;
-        const std::optional<std::string> target = linkTarget(a.value);
+        const std::optional<std::string_view> target = linkTarget(a.value);
         if (!target) {
             dropFrom(a.nameFrom, a.valueTo);
             return;
@@ -363,20 +392,24 @@ private:
             m_against = uri::split(*m_base);
     }
 
-    // The address a link's value leads to; nothing for the page itself.
-    std::optional<std::string> linkTarget(std::string_view value) const
+    // The address a link's value leads to, valid until the next link's; nothing for the page itself.
+    std::optional<std::string_view> linkTarget(std::string_view value)
     {
-        const std::string reference = decodedValue(value);
+        const bool plain = value.find('&') == kNone && !value.empty() && static_cast<unsigned char>(value.front()) > ' '
+            && static_cast<unsigned char>(value.back()) > ' '
+            && std::none_of(value.begin(), value.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+        if (!plain)
+            m_reference = decodedValue(value);
+        const std::string_view reference = plain ? value : std::string_view(m_reference);
         if (reference.empty() || reference.front() == '#')
             return std::nullopt;
-        const std::optional<std::string>& base = m_base ? m_base : m_page;
-        std::optional<std::string> target = uri::resolve(m_against, reference);
-        if (!target)
+        if (!uri::resolveInto(m_against, reference, m_target, m_scratch))
             return reference; // nothing to resolve against: as written
-        const std::string_view page = uri::withoutFragment(*target);
+        const std::string_view page = uri::withoutFragment(m_target);
+        const std::optional<std::string>& base = m_base ? m_base : m_page;
         if ((m_page && page == uri::withoutFragment(*m_page)) || (base && page == uri::withoutFragment(*base)))
             return std::nullopt;
-        return target;
+        return std::string_view(m_target);
     }
 
     // The address as the value of a double-quoted attribute that a press reads whole: the bytes
@@ -421,6 +454,9 @@ private:
     bool m_baseTaken = false;
     bool m_inHead = false;
     bool m_headSeen = false; // a head, or what ends the place for one
+    std::string m_reference; // a link's value decoded, where it had to be
+    std::string m_target; // the address it leads to
+    std::string m_scratch; // room for resolving it
     std::string m_out;
     size_t m_copied = 0; // the HTML is copied or dropped up to here
 };
@@ -432,16 +468,23 @@ std::string passageOfHtml(std::string_view html, std::string_view pageAddress)
     return PassageWriter(html, pageAddress).write();
 }
 
-std::string pressText(Clipboard& clipboard, bool preferHtml)
+PressText pressTextWithScheme(Clipboard& clipboard, bool preferHtml)
 {
     std::string text = clipboard.hasText() ? clipboard.readText() : std::string(kNoClipboardText);
-    if (!preferHtml && findScheme(text) != std::string_view::npos)
-        return text;
-    const auto html = clipboard.readHtml();
+    const size_t scheme = findScheme(text);
+    if (!preferHtml && scheme != kNone)
+        return { std::move(text), scheme };
+    auto html = clipboard.readHtml();
     if (!html)
-        return text;
+        return { std::move(text), scheme };
     std::string passage = passageOfHtml(html->html, html->pageAddress);
-    return preferHtml || findScheme(passage) != std::string_view::npos ? passage : text;
+    html.reset();
+    const size_t passageScheme = findScheme(passage);
+    if (preferHtml || passageScheme != kNone)
+        return { std::move(passage), passageScheme };
+    return { std::move(text), scheme };
 }
+
+std::string pressText(Clipboard& clipboard, bool preferHtml) { return pressTextWithScheme(clipboard, preferHtml).text; }
 
 } // namespace linkstow

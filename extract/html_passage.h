@@ -19,4 +19,13 @@ std::string passageOfHtml(std::string_view html, std::string_view pageAddress);
 // one is offered.
 std::string pressText(Clipboard& clipboard, bool preferHtml = false);
 
+// The same with where its first "://" stands (its colon, 0-based; npos for none), so that a
+// press need not look for it again.
+struct PressText
+{
+    std::string text;
+    size_t scheme;
+};
+PressText pressTextWithScheme(Clipboard& clipboard, bool preferHtml = false);
+
 } // namespace linkstow

@@ -142,9 +142,13 @@ void findURL(std::string_view text, int32_t anchor, int32_t& start, int32_t& end
 void parse(Clipboard& clipboard, const NameMarks& marks, int32_t nameLengthLimit, std::string& url, std::string& name,
            bool& found)
 {
-    std::string text = pressText(clipboard);
+    PressText read = pressTextWithScheme(clipboard);
+    std::string text = std::move(read.text);
     const std::string_view view = searchable(text);
-    const size_t anchor = findAnchor(view);
+    // The text's first "://" is known; one that starts beyond what the press searches is none of
+    // its own, and then the searched part holds none either.
+    const size_t anchor
+        = read.scheme != kNotFound && read.scheme + 3 <= view.size() ? read.scheme : findFullStopBeforeWord(view);
     found = anchor != kNotFound;
     if (!found) {
         url.clear();

@@ -49,7 +49,7 @@ public:
     // one of them is a '&'. Any other block goes through appendBlock as it is.
     bool decodesIn(const ByteBlock& block, uint64_t kept) const
     {
-        return m_decodes && (m_references.pending() || (block.equalToAny('&') & kept) != 0);
+        return m_decodes && (m_references.pending() || (kept != 0 && (block.equalToAny('&') & kept) != 0));
     }
 
     // Takes the bytes of a block whose bits are set in `kept`, one by one through the decoder.
@@ -124,15 +124,15 @@ private:
     std::string m_name;
 };
 
-// Feeds text to the builder a block at a time. `deleted(block, base, valid)` names the bytes of the
-// block at `base` that go whole, before the filter (the tags of HTML).
-template<typename Deleted> void appendBlocks(std::string_view text, NameBuilder& builder, Deleted deleted)
+// Feeds text to the builder a block at a time, with the filter and the blank rules (and, where
+// the builder decodes, its character references).
+inline void appendPlain(std::string_view text, NameBuilder& builder)
 {
     const char* const p = text.data();
     for (size_t base = 0; base < text.size() && !builder.full(); base += ByteBlock::kSize) {
         const size_t size = std::min(ByteBlock::kSize, text.size() - base);
         const ByteBlock block = size == ByteBlock::kSize ? ByteBlock(p + base) : ByteBlock::partial(p + base, size);
-        const uint64_t kept = ByteBlock::first(size) & ~deleted(block, base, ByteBlock::first(size));
+        const uint64_t kept = ByteBlock::first(size);
         if (builder.decodesIn(block, kept)) {
             builder.appendDecoding(p + base, kept);
             continue;
@@ -140,12 +140,6 @@ template<typename Deleted> void appendBlocks(std::string_view text, NameBuilder&
         const ByteClasses classes = classify(block);
         builder.appendBlock(p + base, ~(classes.blank | classes.filtered) & kept, classes.blank & kept);
     }
-}
-
-// Feeds text to the builder with the filter and the blank rules only.
-inline void appendPlain(std::string_view text, NameBuilder& builder)
-{
-    appendBlocks(text, builder, [](const ByteBlock&, size_t, uint64_t) { return uint64_t { 0 }; });
 }
 
 } // namespace linkstow

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libwayland-dev wayland-protocols fonts-dejavu-core
 )
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     packages+=(xvfb xauth)

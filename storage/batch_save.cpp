@@ -5,7 +5,6 @@
 #include "storage/saves.h"
 #include "storage/shortcut_file.h"
 #include "storage/shortcut_reader.h"
-#include "text/regular_file.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,13 +23,6 @@ bool isBlankName(const std::string& name)
 
 // The name for the n-th shortcut of the same name: NAME, then "NAME (2)" and so on.
 std::string numbered(const std::string& name, int n) { return n == 1 ? name : name + " (" + std::to_string(n) + ")"; }
-
-std::optional<std::string> addressIn(const std::string& path)
-{
-    std::optional<std::string> url;
-    const bool read = readRegularFile(path, [&](std::istream& in) { url = shortcutUrl(in); });
-    return read ? url : std::nullopt;
-}
 
 } // namespace
 
@@ -65,14 +57,18 @@ BatchSave::Result BatchSave::save(const std::string& url, const std::string& nam
         return { Outcome::Failed, quickSavePath(m_folder, shortcutName), "the system refuses the name" };
     for (int n = 1; n <= kMostOfOneName; ++n) {
         const std::string path = quickSavePath(m_folder, numbered(shortcutName, n));
-        switch (placeOf(path, url)) {
-        case Place::Free:
-            return write(path, url);
-        case Place::SameAddress:
-            return { Outcome::AlreadyThere, path, {} };
-        case Place::Taken:
-            break;
+        Place place = placeOf(path, url);
+        std::optional<Result> written;
+        if (place == Place::Free) {
+            written = write(path, url);
+            // Another program took the name first: what it put there decides, as if it had been there.
+            if (!written)
+                place = placeOf(path, url);
         }
+        if (written)
+            return *written;
+        if (place == Place::SameAddress)
+            return { Outcome::AlreadyThere, path, {} };
     }
     return { Outcome::Failed, quickSavePath(m_folder, shortcutName), "every numbered name of it is taken" };
 }
@@ -83,21 +79,25 @@ BatchSave::Place BatchSave::placeOf(const std::string& path, const std::string& 
     const auto savedNow = m_savedNow.find(path);
     if (savedNow != m_savedNow.end())
         return savedNow->second == url ? Place::SameAddress : Place::Taken;
-    if (!somethingStandsAt(path))
+    const StandingShortcut standing = shortcutStandingAt(path);
+    if (!standing.exists)
         return Place::Free;
-    const std::optional<std::string> existing = addressIn(path);
-    return existing && isAddressOf(*existing, url) ? Place::SameAddress : Place::Taken;
+    return standing.url && isAddressOf(*standing.url, url) ? Place::SameAddress : Place::Taken;
 }
 
-BatchSave::Result BatchSave::write(const std::string& path, const std::string& url)
+std::optional<BatchSave::Result> BatchSave::write(const std::string& path, const std::string& url)
 {
     if (!m_dryRun) {
         const std::unique_ptr<FileOutput> file = m_tools.makeFile();
-        if (!writeShortcutFile(*file, path, kQuickSaveHeader, url, m_tools.clock, m_tools.locale))
-            return { Outcome::Failed, path, failureReasonOf(*file) };
+        file->setNeverReplacing();
+        if (!writeShortcutFile(*file, path, kQuickSaveHeader, url, m_tools.clock, m_tools.locale)) {
+            if (file->failure() == SaveFailure::NameTaken)
+                return std::nullopt;
+            return Result { Outcome::Failed, path, failureReasonOf(*file) };
+        }
     }
     m_savedNow.emplace(path, url);
-    return { Outcome::Written, path, {} };
+    return Result { Outcome::Written, path, {} };
 }
 
 } // namespace linkstow

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,10 @@ std::string hostOf(std::string_view url);
 // Saves many addresses into one folder as Quick Save writes one (the same bytes, the same safe
 // save, the same refusals), except that a batch never takes the place of a link: a NAME.url that
 // holds the same address is left as it is, and one that holds another address, or anything else
-// that stands there, passes the address on to "NAME (2).url", "NAME (3).url" and so on. A name
+// that stands there, passes the address on to "NAME (2).url", "NAME (3).url" and so on; a file
+// at a name is read for its address only up to the window's limit of a shortcut's size. A new
+// file takes its name only where nothing stands there at that moment, so batches and other
+// programs writing into the folder at the same time never replace each other's links. A name
 // that would lead out of the folder is refused.
 class BatchSave
 {
@@ -59,7 +63,8 @@ private:
     };
 
     Place placeOf(const std::string& path, const std::string& url) const;
-    Result write(const std::string& path, const std::string& url);
+    // Nothing where something took the name first.
+    std::optional<Result> write(const std::string& path, const std::string& url);
 
     std::string m_folder;
     Tools m_tools;

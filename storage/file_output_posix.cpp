@@ -129,6 +129,7 @@ const PosixCalls& systemPosixCalls()
         [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
             return ::linkat(fromFolder, from, toFolder, to, flags);
         },
+        [](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); },
     };
     return calls;
 }
@@ -140,16 +141,15 @@ PosixFileOutput::~PosixFileOutput() { discard(); }
 bool PosixFileOutput::create(const std::string& path)
 {
     m_error = 0;
+    m_failure = SaveFailure::None;
     return reported(createBeside(path));
 }
 
 bool PosixFileOutput::createBeside(const std::string& path)
 {
     discard();
-    if (holdsControlByte(path)) {
-        errno = EINVAL;
-        return false;
-    }
+    if (holdsControlByte(path))
+        return failedFor(SaveFailure::ForbiddenName, EINVAL);
     std::optional<Kept> kept;
     if (!takesThePlaceOf(path, kept) || !openNewFileBeside(path))
         return false;
@@ -168,29 +168,70 @@ bool PosixFileOutput::reported(bool succeeded)
     return succeeded;
 }
 
+bool PosixFileOutput::failedFor(SaveFailure failure, int error)
+{
+    m_failure = failure;
+    errno = error;
+    return false;
+}
+
 std::string PosixFileOutput::failureReason() const
 {
     return m_error == 0 ? std::string() : std::generic_category().message(m_error);
 }
 
+SaveFailure PosixFileOutput::failure() const
+{
+    if (m_failure != SaveFailure::None || m_error == 0)
+        return m_failure;
+    switch (m_error) {
+    case EISDIR:
+        return SaveFailure::FolderAtName;
+    case ENOSPC:
+    case EDQUOT:
+        return SaveFailure::DiskFull;
+    case EROFS:
+        return SaveFailure::ReadOnlyDisk;
+    case ENAMETOOLONG:
+        return SaveFailure::NameTooLong;
+    case ENOENT:
+    case ENOTDIR:
+        return SaveFailure::FolderMissing;
+    case EACCES:
+    case EPERM:
+        return SaveFailure::NoPermission;
+    case ETXTBSY:
+    case EBUSY:
+        return SaveFailure::FileInUse;
+    case EEXIST:
+        return SaveFailure::NameTaken;
+    default:
+        return SaveFailure::Other;
+    }
+}
+
 // Only a regular file, a symlink (replaced itself, never followed) or nothing may stand at the
 // target; the target itself is never opened, so nothing there can make the save wait.
-bool PosixFileOutput::takesThePlaceOf(const std::string& path, std::optional<Kept>& kept) const
+bool PosixFileOutput::takesThePlaceOf(const std::string& path, std::optional<Kept>& kept)
 {
     struct stat status
     {};
     if (m_calls.lstat(path.c_str(), &status) != 0)
         return errno == ENOENT;
+    if (neverReplacing())
+        return failedFor(SaveFailure::NameTaken, EEXIST);
     if (S_ISLNK(status.st_mode))
         return true;
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
+    if (S_ISDIR(status.st_mode))
+        return failedFor(SaveFailure::FolderAtName, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return failedFor(SaveFailure::NotAFile, EINVAL);
     // The permission bits, never set-user-ID, set-group-ID or sticky.
     if (m_calls.access(path.c_str(), W_OK) != 0) {
         // Gone since it was looked at (another program swapped it away): the save makes a new file.
-        return errno == ENOENT;
+        if (errno == ENOENT)
+            return true;
+        return errno == EACCES ? failedFor(SaveFailure::ReadOnlyFile, EACCES) : false;
     }
     kept = Kept { status.st_mode & 0777, status.st_gid };
     return true;
@@ -304,13 +345,17 @@ bool PosixFileOutput::close()
         discard();
         return false;
     }
-    runBeforePlacing();
-    if (!putInPlace()) {
+    if (!runBeforePlacing()) {
+        failedFor(SaveFailure::OldLinkNotKept, EEXIST);
         reported(false);
         discard();
         return false;
     }
-    m_newFile.clear();
+    if (!putInPlace() || !standsUnderItsName()) {
+        reported(false);
+        discard();
+        return false;
+    }
     const int fd = std::exchange(m_fd, -1);
     // On Linux the descriptor is released even when close is interrupted, so it is not retried.
     // The file is in place and flushed; a failing close still reports the save as not done.
@@ -324,13 +369,72 @@ bool PosixFileOutput::close()
 
 bool PosixFileOutput::putInPlace()
 {
+    if (neverReplacing())
+        return placeWithoutReplacing();
     if (m_newFile.empty()) {
         if (linkAs(m_target))
             return true;
         if (errno != EEXIST || !nameTheUnnamedFile())
             return false;
     }
-    return retryingInterrupts([&] { return m_calls.rename(m_newFile.c_str(), m_target.c_str()); }) == 0;
+    if (retryingInterrupts([&] { return m_calls.rename(m_newFile.c_str(), m_target.c_str()); }) != 0)
+        return false;
+    m_newFile.clear();
+    return true;
+}
+
+// A link fails where the name is taken; a named new file is renamed only where nothing stands
+// there, or, where the file system has no such rename, linked and its own name removed.
+bool PosixFileOutput::placeWithoutReplacing()
+{
+    if (m_newFile.empty())
+        return linkAs(m_target);
+    if (retryingInterrupts([&] { return m_calls.renameNoReplace(m_newFile.c_str(), m_target.c_str()); }) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        if (retryingInterrupts(
+                [&] { return m_calls.linkat(AT_FDCWD, m_newFile.c_str(), AT_FDCWD, m_target.c_str(), 0); })
+            != 0)
+            return false;
+        m_calls.unlink(m_newFile.c_str());
+    }
+    m_newFile.clear();
+    return true;
+}
+
+// A file system may store a name other than the one asked for (cut, or changed in its letters):
+// the file must be the one that the target's name finds. Else the save has not taken the name,
+// and the new file is taken away from wherever it went.
+bool PosixFileOutput::standsUnderItsName()
+{
+    struct stat written
+    {};
+    struct stat named
+    {};
+    if (::fstat(m_fd, &written) != 0)
+        return false;
+    if (m_calls.lstat(m_target.c_str(), &named) == 0 && named.st_dev == written.st_dev
+        && named.st_ino == written.st_ino)
+        return true;
+    removeUnderAnyName(written);
+    return failedFor(SaveFailure::NameChanged, ENOENT);
+}
+
+// The folder's entries that are the new file, whatever their names.
+void PosixFileOutput::removeUnderAnyName(const struct stat& written) const
+{
+    DIR* folder = ::opendir(m_folder.c_str());
+    if (folder == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat status
+        {};
+        const std::string path = m_folder + entry->d_name;
+        if (entry->d_ino == written.st_ino && m_calls.lstat(path.c_str(), &status) == 0
+            && status.st_dev == written.st_dev && status.st_ino == written.st_ino)
+            m_calls.unlink(path.c_str());
+    }
+    ::closedir(folder);
 }
 
 // The new files that saves killed midway left in the folder. A file whose writer may still be at

@@ -23,6 +23,8 @@ struct PosixCalls
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
     int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    // A rename that fails with EEXIST where something stands at `to` (renameat2's RENAME_NOREPLACE).
+    int (*renameNoReplace)(const char* from, const char* to);
 };
 
 const PosixCalls& systemPosixCalls();
@@ -53,6 +55,7 @@ public:
     // file stands in place, yet false is reported, since it may not survive a power cut.
     bool close() override;
     std::string failureReason() const override;
+    SaveFailure failure() const override;
 
 private:
     // What a replaced file hands on to the new one.
@@ -64,9 +67,13 @@ private:
 
     bool createBeside(const std::string& path);
     bool reported(bool succeeded);
+    bool failedFor(SaveFailure failure, int error);
     bool putInPlace();
+    bool placeWithoutReplacing();
+    bool standsUnderItsName();
+    void removeUnderAnyName(const struct stat& written) const;
     void removeStaleNewFiles() const;
-    bool takesThePlaceOf(const std::string& path, std::optional<Kept>& kept) const;
+    bool takesThePlaceOf(const std::string& path, std::optional<Kept>& kept);
     bool openNewFileBeside(const std::string& path);
     bool openNamedFileIn(const std::string& folder);
     bool nameTheUnnamedFile();
@@ -81,6 +88,7 @@ private:
     std::string m_folder; // of the target, "./" for a bare name
     std::string m_newFile; // empty while the new file has no name
     int m_error = 0; // of the last failure
+    SaveFailure m_failure = SaveFailure::None; // where the output itself told why, else from m_error
 };
 
 } // namespace linkstow

@@ -43,10 +43,14 @@ public:
     bool write(std::string_view bytes) override;
     bool close() override;
     std::string failureReason() const override;
+    SaveFailure failure() const override;
 
 private:
     bool createBeside(const std::string& path);
     bool reported(bool succeeded);
+    bool failedFor(SaveFailure failure, DWORD error);
+    bool refusedMove();
+    bool standsUnderItsName(HANDLE moved);
     bool createNewFileIn(const std::wstring& folder);
     void discard();
 
@@ -57,6 +61,7 @@ private:
     DWORD m_keptAttributes = 0;
     bool m_writeFailed = false; // a file that missed bytes never takes the target's place
     DWORD m_error = ERROR_SUCCESS; // of the last failure
+    SaveFailure m_failure = SaveFailure::None; // where the output itself told why, else from m_error
 };
 
 } // namespace linkstow

@@ -12,4 +12,8 @@ namespace linkstow {
 // line of the file. Bytes that are not UTF-8 are encoded one by one like the rest.
 std::string asciiAddress(std::string_view address);
 
+// A path as a URL's path holds it: every byte but ASCII letters, digits, '/', '-', '.', '_' and
+// '~' as %XX, so a name in any encoding, UTF-8 or not, reads back as the same bytes.
+std::string escapedPath(std::string_view path);
+
 } // namespace linkstow

@@ -21,37 +21,19 @@ std::optional<std::string_view> schemeOf(std::string_view reference)
     return reference.substr(0, colon);
 }
 
-// Section 5.2.3: the reference's path beside the base's last segment.
-std::string merge(const Parts& base, std::string_view path)
+void appendAuthority(std::optional<std::string_view> authority, std::string& out)
 {
-    const size_t slash = base.path.rfind('/');
-    const std::string_view directory = base.authority && base.path.empty() ? std::string_view("/")
-        : slash == std::string_view::npos                                  ? std::string_view()
-                                                                           : base.path.substr(0, slash + 1);
-    std::string merged;
-    merged.reserve(directory.size() + path.size());
-    merged.append(directory).append(path);
-    return merged;
+    if (authority)
+        out.append("//").append(*authority);
 }
 
-// Section 5.3.
-std::string recompose(std::optional<std::string_view> scheme, std::optional<std::string_view> authority,
-                      std::string_view path, std::optional<std::string_view> query,
-                      std::optional<std::string_view> fragment)
+void appendQueryAndFragment(std::optional<std::string_view> query, std::optional<std::string_view> fragment,
+                            std::string& out)
 {
-    std::string target;
-    target.reserve((scheme ? scheme->size() + 1 : 0) + (authority ? authority->size() + 2 : 0) + path.size()
-                   + (query ? query->size() + 1 : 0) + (fragment ? fragment->size() + 1 : 0));
-    if (scheme)
-        target.append(*scheme).append(":");
-    if (authority)
-        target.append("//").append(*authority);
-    target.append(path);
     if (query)
-        target.append("?").append(*query);
+        out.append("?").append(*query);
     if (fragment)
-        target.append("#").append(*fragment);
-    return target;
+        out.append("#").append(*fragment);
 }
 
 } // namespace
@@ -82,14 +64,20 @@ bool isAbsolute(std::string_view reference) { return schemeOf(reference).has_val
 
 std::string_view withoutFragment(std::string_view reference) { return reference.substr(0, reference.find('#')); }
 
-// Each segment is appended once and removed at most once, so the work is linear in the path.
-std::string removeDotSegments(std::string_view input)
+std::string removeDotSegments(std::string_view path)
 {
     std::string output;
-    output.reserve(input.size());
-    const auto removeLastSegment = [&output] {
+    appendWithoutDotSegments(path, output);
+    return output;
+}
+
+// Each segment is appended once and removed at most once, so the work is linear in the path.
+void appendWithoutDotSegments(std::string_view input, std::string& output)
+{
+    const size_t base = output.size();
+    const auto removeLastSegment = [&output, base] {
         const size_t slash = output.rfind('/');
-        output.resize(slash == std::string::npos ? 0 : slash);
+        output.resize(slash == std::string::npos || slash < base ? base : slash);
     };
     while (!input.empty()) {
         if (input.starts_with("../")) {
@@ -113,7 +101,6 @@ std::string removeDotSegments(std::string_view input)
             input.remove_prefix(length);
         }
     }
-    return output;
 }
 
 std::optional<std::string> resolve(std::string_view base, std::string_view reference)
@@ -121,20 +108,50 @@ std::optional<std::string> resolve(std::string_view base, std::string_view refer
     return resolve(split(base), reference);
 }
 
-// Section 5.2.2.
 std::optional<std::string> resolve(const Parts& base, std::string_view reference)
 {
-    const Parts r = split(reference);
-    if (r.scheme)
-        return recompose(r.scheme, r.authority, removeDotSegments(r.path), r.query, r.fragment);
-    if (!base.scheme)
+    std::string target;
+    std::string scratch;
+    if (!resolveInto(base, reference, target, scratch))
         return std::nullopt;
-    if (r.authority)
-        return recompose(base.scheme, r.authority, removeDotSegments(r.path), r.query, r.fragment);
-    if (r.path.empty())
-        return recompose(base.scheme, base.authority, base.path, r.query ? r.query : base.query, r.fragment);
-    const std::string path = r.path.front() == '/' ? removeDotSegments(r.path) : removeDotSegments(merge(base, r.path));
-    return recompose(base.scheme, base.authority, path, r.query, r.fragment);
+    return target;
+}
+
+// Section 5.2.2, each part written as 5.3 recomposes it.
+bool resolveInto(const Parts& base, std::string_view reference, std::string& target, std::string& scratch)
+{
+    target.clear();
+    const Parts r = split(reference);
+    if (!r.scheme && !base.scheme)
+        return false;
+    target.append(r.scheme ? *r.scheme : *base.scheme).append(":");
+    if (r.scheme || r.authority) {
+        appendAuthority(r.authority, target);
+        appendWithoutDotSegments(r.path, target);
+        appendQueryAndFragment(r.query, r.fragment, target);
+        return true;
+    }
+    appendAuthority(base.authority, target);
+    if (r.path.empty()) {
+        target.append(base.path);
+        appendQueryAndFragment(r.query ? r.query : base.query, r.fragment, target);
+        return true;
+    }
+    if (r.path.front() == '/') {
+        appendWithoutDotSegments(r.path, target);
+    } else {
+        // Section 5.2.3: the reference's path beside the base's last segment.
+        const size_t slash = base.path.rfind('/');
+        scratch.clear();
+        if (base.authority && base.path.empty())
+            scratch.append("/");
+        else if (slash != std::string_view::npos)
+            scratch.append(base.path.substr(0, slash + 1));
+        scratch.append(r.path);
+        appendWithoutDotSegments(scratch, target);
+    }
+    appendQueryAndFragment(r.query, r.fragment, target);
+    return true;
 }
 
 } // namespace linkstow::uri

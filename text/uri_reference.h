@@ -29,11 +29,18 @@ std::string_view withoutFragment(std::string_view reference);
 // The path with its "." and ".." segments worked out (section 5.2.4).
 std::string removeDotSegments(std::string_view path);
 
+// The same, appended to `out`; what `out` held before stays.
+void appendWithoutDotSegments(std::string_view path, std::string& out);
+
 // The target of the reference: against the base where the reference has no scheme; nothing when
 // neither has one, for then there is nothing to resolve against.
 std::optional<std::string> resolve(std::string_view base, std::string_view reference);
 
 // The same against a base split once for many references.
 std::optional<std::string> resolve(const Parts& base, std::string_view reference);
+
+// The same into `target`, false where there is nothing to resolve against; `scratch` is room of
+// the caller's, so that resolving many references allocates nothing once both have grown.
+bool resolveInto(const Parts& base, std::string_view reference, std::string& target, std::string& scratch);
 
 } // namespace linkstow::uri

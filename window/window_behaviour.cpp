@@ -8,6 +8,7 @@
 #include "storage/clock.h"
 #include "storage/file_output.h"
 #include "storage/folder.h"
+#include "storage/kept_link.h"
 #include "storage/saves.h"
 
 #include <exception>
@@ -49,14 +50,12 @@ WindowSeams withSystemSeams(WindowSeams seams, const ShellSeams& shell)
 bool succeeded(bool saved) { return saved; }
 bool succeeded(const SaveInResult& result) { return result.saved; }
 
-// The error box says only what the design says; the reason goes where a desktop session's
-// journal keeps it.
-void reportFailedSave(const std::string& path, const FileOutput& file)
-{
-    std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": " << failureReasonOf(file) << std::endl;
-}
-
 } // namespace
+
+std::string saveErrorText(SaveFailure failure, std::string_view systemWords, const std::string& path)
+{
+    return std::string(design::kSaveErrorText) + "\n" + plainWords(failure, systemWords) + ": " + path;
+}
 
 std::string platformErrorText(std::string_view message)
 {
@@ -192,12 +191,20 @@ void WindowBehaviour::findURL()
 
 // The file output is gone before any box shows: a failed save's new file must not outlive the
 // click while the box waits for the person.
+// The box tells the reason in plain words; standard error keeps the system's, where a desktop
+// session's journal keeps it.
 template<typename Save> auto WindowBehaviour::withNewFile(const std::string& path, Save save)
 {
     const std::unique_ptr<FileOutput> file = m_seams.makeFile();
     auto saved = save(SaveTools { *m_seams.clock, m_localeValues, *file });
-    if (!succeeded(saved))
-        reportFailedSave(path, *file);
+    if (!succeeded(saved)) {
+        // A save whose output never failed was refused for its name before the disk was touched.
+        const SaveFailure failure = file->failure() == SaveFailure::None ? SaveFailure::ForbiddenName : file->failure();
+        const std::string reason = file->failureReason();
+        std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": "
+                  << (reason.empty() ? plainWords(failure, {}) : reason) << std::endl;
+        m_failedSaveText = saveErrorText(failure, reason, fullPath(path));
+    }
     return saved;
 }
 
@@ -214,20 +221,31 @@ void WindowBehaviour::saveQuick()
     const std::string url = wholeText(Box::MemoURL);
     const std::string path = quickSavePath(m_currentFolder, name);
     const bool saved = withNewFile(path, [&](const SaveTools& tools) {
-        tools.file.setBeforePlacing([&] { setAsideReplacedLink(path, url); });
+        tools.file.setBeforePlacing([&] { return keepReplacedLink(path, url); });
         return quickSave(m_currentFolder, name, url, tools);
     });
     if (!saved)
-        m_view.showSaveError();
+        m_view.showSaveError(m_failedSaveText);
 }
 
-void WindowBehaviour::setAsideReplacedLink(const std::string& path, const std::string& url)
+// A link of another address goes to the trash, else stays in its folder under a free name of its
+// own; where neither can take it, the save does not replace it.
+bool WindowBehaviour::keepReplacedLink(const std::string& path, const std::string& url)
 {
     if (!replacesAnotherLink(path, url))
-        return;
-    std::string reason;
-    if (!m_seams.moveToTrash(path, reason))
-        std::cerr << "LinkStow: " << fullPath(path) << " is replaced, not moved to the trash: " << reason << std::endl;
+        return true;
+    std::string trashReason;
+    if (m_seams.moveToTrash(path, trashReason))
+        return true;
+    std::string besideReason;
+    if (const std::optional<std::string> kept = keepBeside(path, besideReason)) {
+        std::cerr << "LinkStow: the trash cannot take " << fullPath(path) << " (" << trashReason << "); it is kept as "
+                  << fullPath(*kept) << std::endl;
+        return true;
+    }
+    std::cerr << "LinkStow: " << fullPath(path) << " is not replaced: the trash cannot take it (" << trashReason
+              << ") and it cannot be kept beside it (" << besideReason << ")" << std::endl;
+    return false;
 }
 
 void WindowBehaviour::ButtonSaveInClick()
@@ -247,7 +265,7 @@ void WindowBehaviour::saveInChosenFolder()
     m_currentFolder = result.currentFolder;
     m_view.showFolder(m_currentFolder);
     if (!result.saved)
-        m_view.showSaveError();
+        m_view.showSaveError(m_failedSaveText);
 }
 
 void WindowBehaviour::AutomaticClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/date_time_text.h"
+#include "storage/save_failure.h"
 #include "window/box_text.h"
 #include "window/window_seams.h"
 #include "window/window_view.h"
@@ -20,6 +21,10 @@ std::string platformErrorText(std::string_view message);
 // Within a catch block: the platform error box's text for the error being handled, an unknown one
 // included.
 std::string platformErrorTextOfCurrentError();
+
+// The error box's text for a failed save: the design's sentence, then a line with the reason in
+// plain words and the full path.
+std::string saveErrorText(SaveFailure failure, std::string_view systemWords, const std::string& path);
 
 // The locale values read again after the system announced a change: the patterns, separators and
 // designators as read now, the month and day names as they were read at start.
@@ -75,7 +80,7 @@ private:
     void saveQuick();
     void saveInChosenFolder();
     void checkNameSide(NameSide side);
-    void setAsideReplacedLink(const std::string& path, const std::string& url);
+    bool keepReplacedLink(const std::string& path, const std::string& url);
     template<typename Save> auto withNewFile(const std::string& path, Save save);
     template<typename Handler> void guarded(Handler handler);
     BoxText& boxText(Box box) { return m_boxTexts.at(static_cast<size_t>(box)); }
@@ -88,6 +93,7 @@ private:
     bool m_activated = false;
     int32_t m_nameLengthLimit = kNameLengthLimitBeforeActivation;
     std::string m_currentFolder;
+    std::string m_failedSaveText; // of the last save that failed
 };
 
 } // namespace linkstow

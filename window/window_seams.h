@@ -15,7 +15,7 @@ namespace linkstow {
 // clipboard, the locale values and the trash with the shell's own (ShellSeams), the clock, the
 // file output, the settings file's place and the home folder with the system's: the wall clock,
 // the platform's file output, the settings file of this program and the user's home folder. A
-// window without a trash replaces a link as a save without one does.
+// window without a trash keeps a replaced link beside it, as where the trash refuses.
 struct WindowSeams
 {
     std::unique_ptr<Clipboard> clipboard;
@@ -27,7 +27,9 @@ struct WindowSeams
     // The full path of the settings file that the activation step reads.
     std::function<std::string()> settingsFile;
     // Moves the file at the path into the desktop's trash, from where the person can restore it.
-    // False, with the system's words for why in `reason`, when the trash cannot take it.
+    // It may keep the path as a second name of the file, since Quick Save's new file takes that
+    // name right after. False, with the words for why in `reason`, when the trash cannot take it
+    // whole; nothing is then left in the trash.
     std::function<bool(const std::string& path, std::string& reason)> moveToTrash;
     // The user's home folder, which a DefaultFolder of "~" names on Linux.
     std::function<std::string()> homeFolder;

@@ -78,8 +78,9 @@ public:
     virtual void showFolder(const std::string& folder) = 0;
     virtual void showMarks(const NameMarks& marks) = 0;
     virtual std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) = 0;
-    // The error box of a failed save, with the design's caption and text; returns once it is closed.
-    virtual void showSaveError() = 0;
+    // The error box of a failed save, with the design's caption and the given text
+    // (saveErrorText); returns once it is closed.
+    virtual void showSaveError(const std::string& text) = 0;
     // The platform's error box: caption kApplicationTitle, the stop icon, one OK button.
     virtual void showPlatformError(const std::string& text) = 0;
     // Asks the message loop to end; the window goes when the program's objects do.

@@ -21,9 +21,9 @@ void showErrorBox(QWidget* parent, const QString& caption, const QString& text)
 
 } // namespace
 
-void showSaveError(QWidget* parent)
+void showSaveError(QWidget* parent, const std::string& text)
 {
-    showErrorBox(parent, qtText(design::kSaveErrorCaption), qtText(design::kSaveErrorText));
+    showErrorBox(parent, qtText(design::kSaveErrorCaption), qtText(text));
 }
 
 void showPlatformError(QWidget* parent, const std::string& text)

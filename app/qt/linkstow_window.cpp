@@ -9,7 +9,7 @@
 #include "app/qt/qt_clipboard.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/save_dialog.h"
-#include "app/qt/trash.h"
+#include "storage/freedesktop_trash_posix.h"
 #include "window/handler_wiring.h"
 #include "window/placement.h"
 
@@ -40,7 +40,7 @@ QString accessibleNameOf(std::string_view caption) { return qtText(caption).trim
 ShellSeams qtSeams()
 {
     return { [] { return std::make_unique<QtClipboard>(); }, [] { return localeValuesOf(QLocale::system()); },
-             moveToTrash };
+             moveToFreedesktopTrash };
 }
 
 MemoBox* makeBox(QWidget* parent, const ControlDesign& design, QtClipboard& systemText)
@@ -267,7 +267,7 @@ std::optional<std::string> TLinkStowF1::askSavePath(const std::string& presetNam
     return m_saveDialog->execute(presetName, initialFolder);
 }
 
-void TLinkStowF1::showSaveError() { linkstow::showSaveError(this); }
+void TLinkStowF1::showSaveError(const std::string& text) { linkstow::showSaveError(this, text); }
 
 void TLinkStowF1::showPlatformError(const std::string& text) { linkstow::showPlatformError(this, text); }
 

@@ -69,7 +69,7 @@ private:
     void showFolder(const std::string& folder) override;
     void showMarks(const NameMarks& marks) override;
     std::optional<std::string> askSavePath(const std::string& presetName, const std::string& initialFolder) override;
-    void showSaveError() override;
+    void showSaveError(const std::string& text) override;
     void showPlatformError(const std::string& text) override;
     void quit() override;
 

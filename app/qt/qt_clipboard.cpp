@@ -1,6 +1,7 @@
 #include "app/qt/qt_clipboard.h"
 
 #include "text/clipboard_forms.h"
+#include "wayland/wayland_clipboard_reader.h"
 #include "x11/huge_pages.h"
 #include "x11/x11_clipboard_reader.h"
 
@@ -92,6 +93,22 @@ Selection selectionOf(QClipboard::Mode mode)
     return mode == QClipboard::Selection ? Selection::Primary : Selection::Clipboard;
 }
 
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Qt names the forms of the selection it was told of without asking its source.
+bool qtOffersText(QClipboard::Mode mode)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data != nullptr && offersText(data->formats());
+}
+
+bool qtOffers(std::string_view form)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr
+        && data->formats().contains(QString::fromLatin1(form.data(), static_cast<qsizetype>(form.size())));
+}
+
 xcb_connection_t* qtConnection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -129,6 +146,7 @@ QtClipboard::~QtClipboard() = default;
 
 bool QtClipboard::hasText()
 {
+    m_pressDeadline = WaylandClipboardReader::Clock::now() + kPressReadDeadline;
     m_pressSource = sourceOf(QClipboard::Clipboard);
     m_htmlSource = m_pressSource;
     switch (*m_pressSource) {
@@ -136,6 +154,8 @@ bool QtClipboard::hasText()
         return false;
     case Source::Reader:
         return reader()->hasText(Selection::Clipboard);
+    case Source::Wayland:
+        return qtOffersText(QClipboard::Clipboard);
     case Source::Qt:
         break;
     }
@@ -158,21 +178,39 @@ std::string QtClipboard::readText()
         return {};
     case Source::Reader:
         return upToFirstNul(reader()->readText());
+    case Source::Wayland:
+        if (const auto read = WaylandClipboardReader::open(pressDeadline()))
+            return upToFirstNul(read->readText());
+        break;
     case Source::Qt:
         break;
     }
     return qtText(QClipboard::Clipboard).value_or(std::string());
 }
 
+// A read that hasText did not start has a deadline of its own.
+WaylandClipboardReader::Clock::time_point QtClipboard::pressDeadline() const
+{
+    return m_pressDeadline.value_or(WaylandClipboardReader::Clock::now() + kPressReadDeadline);
+}
+
 std::optional<HtmlForm> QtClipboard::readHtml()
 {
     const Source source = m_htmlSource ? *m_htmlSource : sourceOf(QClipboard::Clipboard);
     m_htmlSource.reset();
+    const auto deadline = pressDeadline();
+    m_pressDeadline.reset();
     switch (source) {
     case Source::Nothing:
         return std::nullopt;
     case Source::Reader:
         return reader()->readHtml();
+    case Source::Wayland:
+        if (!qtOffers(kHtmlForm))
+            return std::nullopt;
+        if (const auto read = WaylandClipboardReader::open(deadline))
+            return read->readHtml();
+        break;
     case Source::Qt:
         break;
     }
@@ -201,6 +239,13 @@ std::optional<std::string> QtClipboard::pasteText(QClipboard::Mode mode)
         if (!reader()->hasText(selectionOf(mode)))
             return std::nullopt;
         return upToFirstNul(reader()->readText());
+    case Source::Wayland: {
+        if (!qtOffersText(mode))
+            return std::nullopt;
+        if (const auto read = WaylandClipboardReader::open())
+            return upToFirstNul(read->readText());
+        break;
+    }
     case Source::Qt:
         break;
     }
@@ -225,9 +270,13 @@ X11ClipboardReader* QtClipboard::reader()
     return m_x11Reader.get();
 }
 
-// Qt's own idea of whether it owns a selection stays true after the server refused its claim.
+// Qt's own idea of whether it owns a selection stays true after the server refused its claim. A
+// Wayland compositor tells Qt when its selection is taken before it tells of any later input, so
+// there Qt knows. Where the compositor offers no data device, Qt's mime data is all there is.
 QtClipboard::Source QtClipboard::sourceOf(QClipboard::Mode mode)
 {
+    if (onWayland() && mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard())
+        return Source::Wayland;
     if (reader() == nullptr)
         return Source::Qt;
     const uint32_t owner = reader()->owner(selectionOf(mode));

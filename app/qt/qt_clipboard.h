@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/clipboard.h"
+#include "wayland/wayland_clipboard_reader.h"
 
 #include <QClipboard>
 #include <QStringList>
@@ -23,7 +24,9 @@ bool offersText(const QStringList& formats);
 // and written back unchanged, whether or not they are valid UTF-8, and never more than
 // X11ClipboardReader::kTextLimit bytes. On X11 the server says who owns a selection: another
 // program's text is read by X11ClipboardReader, within its one deadline, and only this program's
-// own through Qt; elsewhere everything goes through Qt.
+// own through Qt. On Wayland another program's clipboard is read by WaylandClipboardReader, within
+// the same deadline, and this program's own through Qt. Elsewhere, and where the compositor offers
+// no data device, everything goes through Qt.
 class QtClipboard final : public Clipboard
 {
 public:
@@ -36,7 +39,10 @@ public:
     // clipboard after the last event this program saw) is made once more with the server's time,
     // and when that fails too, the clipboard is left to its owner and standard error says so.
     void writeText(const std::string& text) override;
-    // Of the owner that hasText asked: on X11 through the reader, within the press's deadline;
+    // Of the owner that hasText asked: on X11 through the reader, within the press's deadline; on
+    // Wayland, where Qt was told of an HTML form, through a read of its own under the same deadline
+    // (a read holds the keyboard only while it lasts, and the compositor gives the selection to the
+    // window again when it has the keyboard back);
     // elsewhere Qt's mime data.
     std::optional<HtmlForm> readHtml() override;
 
@@ -52,9 +58,11 @@ private:
         Nothing, // no one owns the selection
         Qt, // this program owns it, or the system is not X11
         Reader, // another program owns it
+        Wayland, // another program holds the Wayland clipboard
     };
 
     X11ClipboardReader* reader();
+    WaylandClipboardReader::Clock::time_point pressDeadline() const;
     Source sourceOf(QClipboard::Mode mode);
     bool ownedOnServer();
     void putOnClipboard(const std::string& text);
@@ -64,6 +72,8 @@ private:
     bool m_x11ReaderTried = false;
     std::optional<Source> m_pressSource;
     std::optional<Source> m_htmlSource;
+    // Of the press that hasText started: its text and its HTML form are read within it.
+    std::optional<WaylandClipboardReader::Clock::time_point> m_pressDeadline;
 };
 
 } // namespace linkstow

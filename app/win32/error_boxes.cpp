@@ -44,11 +44,12 @@ int showCentredMessageBox(HWND owner, const std::string& text, const char* capti
     return answer;
 }
 
-void SystemErrorBoxes::showSaveError(HWND owner)
+void SystemErrorBoxes::showSaveError(HWND owner, const std::string& text)
 {
-    showCentredMessageBox(owner, std::string(design::kSaveErrorText), std::string(design::kSaveErrorCaption).c_str(),
-                          MB_OK | MB_ICONHAND);
+    showCentredMessageBox(owner, text, std::string(design::kSaveErrorCaption).c_str(), MB_OK | MB_ICONHAND);
 }
+
+void SystemErrorBoxes::showSaveError(HWND owner) { showSaveError(owner, std::string(design::kSaveErrorText)); }
 
 void SystemErrorBoxes::showPlatformError(HWND owner, const std::string& text)
 {

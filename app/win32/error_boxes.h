@@ -11,8 +11,8 @@ class ErrorBoxes
 {
 public:
     virtual ~ErrorBoxes() = default;
-    // A save that failed: the design's caption and text, the error icon, OK.
-    virtual void showSaveError(HWND owner) = 0;
+    // A save that failed: the design's caption, the given text (saveErrorText), the error icon, OK.
+    virtual void showSaveError(HWND owner, const std::string& text) = 0;
     // The platform's error box: the given text, the application title, the stop icon, OK.
     virtual void showPlatformError(HWND owner, const std::string& text) = 0;
 };
@@ -20,7 +20,9 @@ public:
 class SystemErrorBoxes final : public ErrorBoxes
 {
 public:
-    void showSaveError(HWND owner) override;
+    void showSaveError(HWND owner, const std::string& text) override;
+    // The design's sentence alone, for a name that the save dialog refuses itself.
+    void showSaveError(HWND owner);
     void showPlatformError(HWND owner, const std::string& text) override;
 };
 

@@ -242,7 +242,7 @@ std::optional<std::string> TLinkStowF1::askSavePath(const std::string& presetNam
     return m_saveDialog->execute(presetName, initialFolder);
 }
 
-void TLinkStowF1::showSaveError() { m_errorBoxes->showSaveError(handle()); }
+void TLinkStowF1::showSaveError(const std::string& text) { m_errorBoxes->showSaveError(handle(), text); }
 
 void TLinkStowF1::showPlatformError(const std::string& text) { m_errorBoxes->showPlatformError(handle(), text); }
 

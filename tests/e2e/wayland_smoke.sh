@@ -20,32 +20,8 @@ session_cleanup() {
     [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
 }
 
-# Waits up to five seconds for a line of the program's protocol that matches the pattern to
-# occur the given number of times.
-await_protocol() {
-    local pattern=$1 times=${2:-1}
-    for _ in $(seq 50); do
-        [ "$(grep -cE "$pattern" "$work/protocol.log")" -ge "$times" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-source "$here/../../scripts/virtual-display.sh"
-start_virtual_display "$work" 1024x768x24 || exit 1
-export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=linkstow-test
-weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
-    >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do
-    [ -S "$work/$WAYLAND_DISPLAY" ] && break
-    sleep 0.1
-done
-[ -S "$work/$WAYLAND_DISPLAY" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
-# Weston's output window takes the keyboard of the X server.
-output=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
-[ -n "$output" ] || { echo "weston shows no window in the X server"; exit 1; }
-xdotool windowfocus "$output"
+source "$here/wayland_session.sh"
+start_weston "$work" || exit 1
 
 passage='Two links: https://a.example/first and then https://b.example/second end'
 printf '%s' "$passage" | timeout 10 wl-copy || { echo "wl-copy could not put the passage on the clipboard"; exit 1; }
@@ -58,7 +34,7 @@ HOME=$work/home QT_QPA_PLATFORM=wayland LC_ALL=C WAYLAND_DEBUG=client "$work/bin
     >"$work/protocol.log" 2>&1 &
 app_pid=$!
 # The window has the keyboard: the text box that takes it first is the URL box.
-await_protocol 'wl_keyboard@[0-9]+\.enter\(' || fail "the window never took the keyboard"
+await_protocol "$work/protocol.log" 'wl_keyboard@[0-9]+\.enter\(' || fail "the window never took the keyboard"
 grep -v '^\[' "$work/protocol.log" >"$work/program.log" # the protocol's lines start with a time stamp
 if ! kill -0 "$app_pid" 2>/dev/null; then
     echo "LinkStow ended on Wayland:"
@@ -79,9 +55,11 @@ fi
 # From the URL box, Tab twice reaches Find URL; each press writes the remainder back, which the
 # program offers as the Wayland selection.
 xdotool key Tab Tab space
-await_protocol 'wl_data_device@[0-9]+\.set_selection\(' 1 || fail "the first Find URL wrote nothing back"
+await_protocol "$work/protocol.log" 'wl_data_device@[0-9]+\.set_selection\(' 1 || fail "the first Find URL wrote nothing back"
+# The first press read wl-copy's text, which takes the keyboard for the moment of the read.
+await_protocol "$work/protocol.log" 'wl_keyboard@[0-9]+\.enter\(' 2 || fail "the window did not take the keyboard back"
 xdotool key space
-await_protocol 'wl_data_device@[0-9]+\.set_selection\(' 2 || fail "the second Find URL wrote nothing back"
+await_protocol "$work/protocol.log" 'wl_data_device@[0-9]+\.set_selection\(' 2 || fail "the second Find URL wrote nothing back"
 # Save In, Exit, then Quick Save.
 xdotool key Tab Tab Tab space
 saved="$work/home/and then.url"

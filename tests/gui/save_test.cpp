@@ -63,8 +63,8 @@ private slots:
         QCOMPARE(window().LabelFolder->text(), m_folder->path());
     }
 
-    // Qt's trash is the freedesktop trash, with the .trashinfo a file manager restores from; here
-    // one in a home of the test's own, on the file system of the saved file.
+    // The window's trash is the freedesktop trash, with the .trashinfo a file manager restores from;
+    // here one in a home of the test's own, on the file system of the saved file.
     void quickSaveOverAnotherLinkPutsItIntoTheTrash_data()
     {
         QTest::addColumn<QByteArray>("old");
@@ -99,14 +99,17 @@ private slots:
         }
     }
 
-    // The save error box as Qt shows it; the handlers' other failures are the library's tests.
+    // The save error box as Qt shows it, the reason on its second line; the handlers' other
+    // failures are the library's tests.
     void aFailedQuickSaveShowsTheDesignedErrorBox()
     {
         QVERIFY(QDir(m_folder->path()).removeRecursively());
         const ClosedBox box = closeMessageBoxDuring([&] { QTest::mouseClick(window().ButtonSave, Qt::LeftButton); });
         QVERIFY(box.shown);
         QCOMPARE(box.caption, QStringLiteral("Error"));
-        QCOMPARE(box.text, QStringLiteral("Invalid Filename or Folder Error - file not saved"));
+        QCOMPARE(box.text,
+                 QStringLiteral("Invalid Filename or Folder Error - file not saved\nThe folder does not exist: ")
+                     + path("News.url"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.buttons, 1);

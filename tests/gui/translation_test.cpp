@@ -39,7 +39,7 @@ private slots:
     void theErrorBoxesShowTheirDesignTextsUnchanged_data()
     {
         QTest::addColumn<std::function<void()>>("show");
-        QTest::newRow("save error") << std::function<void()>([] { showSaveError(nullptr); });
+        QTest::newRow("save error") << std::function<void()>([] { showSaveError(nullptr, "x"); });
         QTest::newRow("platform error") << std::function<void()>(
             [] { showPlatformError(nullptr, platformErrorText("Access denied")); });
     }

@@ -38,13 +38,17 @@ public:
     // The step before placing runs as the system's outputs run it, before the close that fails.
     bool close() override
     {
-        runBeforePlacing();
+        const bool placing = runBeforePlacing();
         calls.push_back("close");
-        return m_failing != Failing::Close;
+        return placing && m_failing != Failing::Close;
     }
     std::string failureReason() const override
     {
         return m_failing == Failing::Nothing ? std::string() : "cued failure of " + calls.back();
+    }
+    SaveFailure failure() const override
+    {
+        return m_failing == Failing::Nothing ? SaveFailure::None : SaveFailure::Other;
     }
 
     std::vector<std::string> calls;

@@ -36,9 +36,10 @@ public:
         dialogFolders.push_back(initialFolder);
         return dialogAnswer;
     }
-    void showSaveError() override
+    void showSaveError(const std::string& text) override
     {
         boxes.push_back("save error");
+        saveErrorTexts.push_back(text);
         if (whileBoxShows)
             whileBoxShows();
     }
@@ -56,6 +57,7 @@ public:
     std::vector<std::string> presets;
     std::vector<std::string> dialogFolders;
     std::vector<std::string> boxes; // "save error", or the platform error box's text
+    std::vector<std::string> saveErrorTexts; // the text of each save error box
     std::function<void()> whileBoxShows;
     int quitRequests = 0;
 

@@ -5,11 +5,15 @@
 #include "tests/support/ordinary_user.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace linkstow {
@@ -257,6 +261,110 @@ TEST_F(BatchSaveTest, ADryRunWritesNothingAndTellsTheSameNames)
     EXPECT_EQ(save.save("http://other/", "a").outcome, Outcome::AlreadyThere);
     EXPECT_EQ(entriesOf(m_root / "links"),
               (std::map<std::string, std::string> { { "a.url", shortcut("http://other/") } }));
+}
+
+// Another program takes the name while the batch writes: its link is never replaced. One of the
+// same address counts as already there, one of another passes the address on.
+std::function<void()> g_whileFlushing;
+
+const PosixCalls& racedCalls()
+{
+    static PosixCalls calls = [] {
+        PosixCalls raced = systemPosixCalls();
+        raced.fsync = [](int fd) {
+            if (g_whileFlushing)
+                std::exchange(g_whileFlushing, nullptr)();
+            return ::fsync(fd);
+        };
+        return raced;
+    }();
+    return calls;
+}
+
+TEST_F(BatchSaveTest, ANameTakenWhileTheBatchWritesIsNeverReplaced)
+{
+    BatchSave save = batch(false, racedCalls());
+    g_whileFlushing = [this] { put("a.url", shortcut("http://other/")); };
+    const BatchSave::Result passedOn = save.save("http://x/1", "a");
+    EXPECT_EQ(passedOn.outcome, Outcome::Written);
+    EXPECT_EQ(passedOn.path, at("a (2).url"));
+    g_whileFlushing = [this] { put("b.url", shortcut("http://x/2")); };
+    const BatchSave::Result there = save.save("http://x/2", "b");
+    EXPECT_EQ(there.outcome, Outcome::AlreadyThere);
+    EXPECT_EQ(there.path, at("b.url"));
+    EXPECT_EQ(entriesOf(m_root / "links"),
+              (std::map<std::string, std::string> { { "a.url", shortcut("http://other/") },
+                                                    { "a (2).url", shortcut("http://x/1") },
+                                                    { "b.url", shortcut("http://x/2") } }));
+}
+
+// The system's calls on a file system without unnamed files.
+const PosixCalls& namedCalls()
+{
+    static PosixCalls calls = [] {
+        PosixCalls named = systemPosixCalls();
+        named.open = [](const char* path, int flags, mode_t mode) {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return ::open(path, flags, mode);
+        };
+        return named;
+    }();
+    return calls;
+}
+
+struct Batches
+{
+    int count;
+    bool named; // new files with a name of their own from the start
+};
+
+void PrintTo(const Batches& b, std::ostream* os) { *os << b.count << (b.named ? " named" : " unnamed"); }
+
+// Batches side by side into one folder, each with the same names and addresses of its own.
+class BatchesAtOnce : public BatchSaveTest, public testing::WithParamInterface<Batches>
+{};
+
+TEST_P(BatchesAtOnce, KeepEveryLink)
+{
+    constexpr int kLinksEach = 150;
+    const int batches = GetParam().count;
+    const PosixCalls& calls = GetParam().named ? namedCalls() : systemPosixCalls();
+    std::vector<std::thread> running;
+    std::vector<int> failed(static_cast<size_t>(batches), 0);
+    for (int b = 0; b < batches; ++b) {
+        running.emplace_back([&, b] {
+            BatchSave save = batch(false, calls);
+            for (int i = 0; i < kLinksEach; ++i) {
+                const std::string url = "http://batch" + std::to_string(b) + "/" + std::to_string(i);
+                if (save.save(url, "news " + std::to_string(i % 10)).outcome != Outcome::Written)
+                    ++failed[static_cast<size_t>(b)];
+            }
+        });
+    }
+    for (std::thread& batchRunning : running)
+        batchRunning.join();
+    EXPECT_EQ(failed, std::vector<int>(static_cast<size_t>(batches), 0));
+    std::set<std::string> saved;
+    for (const auto& [name, bytes] : entriesOf(m_root / "links"))
+        saved.insert(bytes);
+    EXPECT_EQ(saved.size(), static_cast<size_t>(batches * kLinksEach));
+    EXPECT_EQ(entriesOf(m_root / "links").size(), static_cast<size_t>(batches * kLinksEach));
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, BatchesAtOnce,
+                         testing::Values(Batches { 2, false }, Batches { 8, false }, Batches { 8, true }));
+
+// A file at the name is read only as far as a shortcut may reach, however large it is.
+TEST_F(BatchSaveTest, AHugeFileAtTheNameIsNoShortcut)
+{
+    put("a.url", "[InternetShortcut]\r\nURL=http://x/1\r\n");
+    fs::resize_file(m_root / "links" / "a.url", 10ULL << 30U);
+    const BatchSave::Result result = batch().save("http://x/1", "a");
+    EXPECT_EQ(result.outcome, Outcome::Written);
+    EXPECT_EQ(result.path, at("a (2).url"));
 }
 
 struct HostCase

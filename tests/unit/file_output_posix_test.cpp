@@ -123,9 +123,18 @@ struct CuedCalls
     static const PosixCalls& calls()
     {
         static const PosixCalls cued {
-            &lstat,  &access, &open,  &fchmod, systemPosixCalls().fchown,
-            &write,  &fsync,  &close, &rename, systemPosixCalls().unlink,
+            &lstat,
+            &access,
+            &open,
+            &fchmod,
+            systemPosixCalls().fchown,
+            &write,
+            &fsync,
+            &close,
+            &rename,
+            systemPosixCalls().unlink,
             &linkat,
+            systemPosixCalls().renameNoReplace,
         };
         return cued;
     }
@@ -592,7 +601,10 @@ TEST_P(FileOutputOnDisk, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWhole
     put("x.url", "old");
     PosixFileOutput file(calls());
     std::string seen;
-    file.setBeforePlacing([&] { seen = contents(at("x.url")); });
+    file.setBeforePlacing([&] {
+        seen = contents(at("x.url"));
+        return true;
+    });
     ASSERT_TRUE(file.create(at("x.url")));
     ASSERT_TRUE(file.write("new"));
     EXPECT_EQ(seen, "");
@@ -603,7 +615,10 @@ TEST_P(FileOutputOnDisk, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWhole
     PosixFileOutput failing(CuedCalls::calls());
     CuedCalls::failing = "fsync";
     bool ran = false;
-    failing.setBeforePlacing([&] { ran = true; });
+    failing.setBeforePlacing([&] {
+        ran = true;
+        return true;
+    });
     ASSERT_TRUE(failing.create(at("x.url")));
     EXPECT_FALSE(failing.close());
     EXPECT_FALSE(ran) << "a file that did not reach the disk puts nothing aside";

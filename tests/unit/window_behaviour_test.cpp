@@ -33,12 +33,9 @@ public:
     }
     bool create(const std::string& path) override { return m_file.create(path); }
     bool write(std::string_view bytes) override { return m_file.write(bytes); }
-    bool close() override
-    {
-        runBeforePlacing();
-        return m_file.close();
-    }
+    bool close() override { return runBeforePlacing() && m_file.close(); }
     std::string failureReason() const override { return m_file.failureReason(); }
+    SaveFailure failure() const override { return m_file.failure(); }
 
 private:
     RecordingFileOutput m_file;

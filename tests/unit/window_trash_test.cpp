@@ -131,19 +131,49 @@ TEST_F(QuickSaveOverALink, ANewNameTrashesNothing)
     EXPECT_TRUE(trashed.empty());
 }
 
-// Where the trash cannot take it, the link is replaced as a save without a trash replaces it, and
-// standard error says so.
-TEST_F(QuickSaveOverALink, WhereTheTrashRefusesTheLinkIsReplacedAndStandardErrorSaysSo)
+// Where the trash cannot take it, the link stays in its folder under a free name of its own, and
+// standard error says where.
+TEST_F(QuickSaveOverALink, WhereTheTrashRefusesTheLinkIsKeptBesideUnderAFreeName)
 {
     WindowBehaviour& w = ready();
-    put("Read more.url", "[InternetShortcut]\r\nURL=https://first.example/\r\n");
+    const std::string first = "[InternetShortcut]\r\nURL=https://first.example/\r\n";
+    const std::string third = "[InternetShortcut]\r\nURL=https://third.example/\r\n";
+    put("Read more.url", first);
     trashAnswer = false;
+    w.ButtonSaveClick();
+    put("Read more.url", third);
     w.ButtonSaveClick();
     EXPECT_TRUE(m_view.boxes.empty());
     EXPECT_EQ(content("Read more.url"), kQuickSaved);
+    EXPECT_EQ(content("Read more (replaced).url"), first);
+    EXPECT_EQ(content("Read more (replaced 2).url"), third);
+    EXPECT_EQ(count(), 3U);
     EXPECT_EQ(standardError(),
-              "LinkStow: " + file("Read more.url")
-                  + " is replaced, not moved to the trash: no trash on this file system\n");
+              "LinkStow: the trash cannot take " + file("Read more.url")
+                  + " (no trash on this file system); it is kept as " + file("Read more (replaced).url")
+                  + "\nLinkStow: the trash cannot take " + file("Read more.url")
+                  + " (no trash on this file system); it is kept as " + file("Read more (replaced 2).url") + "\n");
+}
+
+// Where neither the trash nor the folder can keep it, the save fails and the link stays.
+TEST_F(QuickSaveOverALink, WhereNothingCanKeepTheLinkTheSaveFailsAndTheLinkStays)
+{
+    WindowBehaviour& w = ready();
+    const std::string first = "[InternetShortcut]\r\nURL=https://first.example/\r\n";
+    put("Read more.url", first);
+    put("Read more (replaced).url", "taken");
+    for (int n = 2; n <= 100; ++n)
+        put("Read more (replaced " + std::to_string(n) + ").url", "taken");
+    trashAnswer = false;
+    w.ButtonSaveClick();
+    EXPECT_EQ(m_view.saveErrorTexts,
+              std::vector<std::string> { "Invalid Filename or Folder Error - file not saved\nThe link already there "
+                                         "could be kept neither in the trash nor beside it: "
+                                         + file("Read more.url") });
+    EXPECT_EQ(content("Read more.url"), first);
+    EXPECT_EQ(count(), 101U);
+    EXPECT_NE(standardError().find(file("Read more.url") + " is not replaced: the trash cannot take it"),
+              std::string::npos);
 }
 
 // A save that fails puts nothing aside: the old link stays where it was.

@@ -200,13 +200,43 @@ TEST_F(Win32FileOutputTest, TheReasonOfAFailureIsTheSystemsMessage)
     EXPECT_EQ(output.failureReason(), "") << "a new file forgets the last one's failure";
 }
 
+BOOL takenBeforeTheMove(const wchar_t* from, const wchar_t* to, DWORD flags)
+{
+    std::ofstream(fs::path(to), std::ios::binary) << "theirs";
+    return MoveFileExW(from, to, flags);
+}
+
+// A file that may not replace anything fails where a name is taken, before it is made or while it
+// is written, and leaves what took it alone.
+TEST_F(Win32FileOutputTest, ANeverReplacingFileLeavesATakenNameAlone)
+{
+    putFile(m_folder / "a.url", "old");
+    Win32FileOutput early;
+    early.setNeverReplacing();
+    EXPECT_FALSE(early.create(pathOf("a.url")));
+    EXPECT_EQ(early.failure(), SaveFailure::NameTaken);
+
+    const Win32Calls raced { systemWin32Calls().writeFile, systemWin32Calls().flushFileBuffers, takenBeforeTheMove };
+    Win32FileOutput late(raced);
+    late.setNeverReplacing();
+    ASSERT_TRUE(late.create(pathOf("b.url")));
+    ASSERT_TRUE(late.write("new"));
+    EXPECT_FALSE(late.close());
+    EXPECT_EQ(late.failure(), SaveFailure::NameTaken);
+    EXPECT_EQ(contentOf(m_folder / "b.url"), "theirs");
+    EXPECT_EQ(namesInFolder(), (std::vector<std::string> { "a.url", "b.url" }));
+}
+
 // The step before placing runs once the new file is whole, while the old one still stands.
 TEST_F(Win32FileOutputTest, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWhole)
 {
     putFile(m_folder / "a.url", "old");
     Win32FileOutput output;
     std::string seen = "not run";
-    output.setBeforePlacing([&] { seen = contentOf(m_folder / "a.url"); });
+    output.setBeforePlacing([&] {
+        seen = contentOf(m_folder / "a.url");
+        return true;
+    });
     ASSERT_TRUE(output.create(pathOf("a.url")));
     ASSERT_TRUE(output.write("new"));
     ASSERT_TRUE(output.close());
@@ -217,7 +247,10 @@ TEST_F(Win32FileOutputTest, TheStepBeforePlacingSeesTheOldFileAfterTheNewOneIsWh
     const Win32Calls failedFlush { system.writeFile, failingFlush, system.moveFileEx };
     Win32FileOutput failing(failedFlush);
     bool ran = false;
-    failing.setBeforePlacing([&] { ran = true; });
+    failing.setBeforePlacing([&] {
+        ran = true;
+        return true;
+    });
     ASSERT_TRUE(failing.create(pathOf("a.url")));
     ASSERT_TRUE(failing.write("x"));
     EXPECT_FALSE(failing.close());

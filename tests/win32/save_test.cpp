@@ -102,7 +102,10 @@ TEST(Win32Saves, AFailedQuickSaveShowsTheSaveErrorBox)
     TLinkStowF1& w = *harness.window;
     harness.type(w.MemoFilename, "a*b");
     harness.press(w.ButtonSave);
-    EXPECT_EQ(harness.boxes->shown, std::vector<std::string> { "Invalid Filename or Folder Error - file not saved" });
+    EXPECT_EQ(harness.boxes->shown,
+              std::vector<std::string> { "Invalid Filename or Folder Error - file not saved\nThe "
+                                         "name holds a character that no file name may hold: "
+                                         + folder.path() + "\\a*b.url" });
     EXPECT_EQ(folder.count(), 0U);
 }
 

@@ -36,9 +36,9 @@ public:
 class RecordedErrorBoxes final : public ErrorBoxes
 {
 public:
-    void showSaveError(HWND) override
+    void showSaveError(HWND, const std::string& text) override
     {
-        shown.emplace_back(design::kSaveErrorText);
+        shown.push_back(text);
         if (whileShown)
             whileShown();
     }

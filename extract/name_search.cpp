@@ -1,0 +1,325 @@
+#include "extract/name_search.h"
+
+#include "extract/byte_block.h"
+#include "extract/name_builder.h"
+#include "extract/name_derivation.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace linkstow {
+
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+constexpr std::array<bool, 256> makeTable(std::string_view bytes, std::string_view except = {})
+{
+    std::array<bool, 256> table {};
+    for (const char c : bytes)
+        table[static_cast<unsigned char>(c)] = except.find(c) == std::string_view::npos;
+    return table;
+}
+
+constexpr std::array<bool, 256> kFiltered = makeTable(kNameFilter);
+constexpr std::array<bool, 256> kFilteredBesideBrackets = makeTable(kNameFilter, "<>");
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isKept(char c) { return !isBlank(c) && !kFiltered[static_cast<unsigned char>(c)]; }
+bool isKeptOrBracket(char c) { return !isBlank(c) && !kFilteredBesideBrackets[static_cast<unsigned char>(c)]; }
+
+uint64_t filteredIn(const ByteBlock& block) { return classify(block).filtered; }
+
+size_t searchBlank(std::string_view text, size_t from)
+{
+    return firstWhere(
+        text, from, [](const ByteBlock& b) { return b.atMost(' '); }, isBlank);
+}
+
+size_t searchKept(std::string_view text, size_t from)
+{
+    return firstWhere(
+        text, from, [](const ByteBlock& b) { return ~(b.atMost(' ') | filteredIn(b)); }, isKept);
+}
+
+size_t searchNotKept(std::string_view text, size_t from)
+{
+    return firstWhere(
+        text, from, [](const ByteBlock& b) { return b.atMost(' ') | filteredIn(b); },
+        [](char c) { return !isKept(c); });
+}
+
+size_t searchKeptOrBracket(std::string_view text, size_t from)
+{
+    return firstWhere(
+        text, from, [](const ByteBlock& b) { return ~(b.atMost(' ') | (filteredIn(b) & ~b.equalToAny('<', '>'))); },
+        isKeptOrBracket);
+}
+
+size_t searchOpen(std::string_view text, size_t from) { return skipTo(text.data(), text.size(), from, '<'); }
+size_t searchClose(std::string_view text, size_t from) { return skipTo(text.data(), text.size(), from, '>'); }
+
+// A search of the text from `from` on that answers npos for none.
+template<size_t (*search)(std::string_view)> size_t searchFrom(std::string_view text, size_t from)
+{
+    if (from >= text.size())
+        return text.size();
+    const size_t found = search(text.substr(from));
+    return found == kNone ? text.size() : from + found;
+}
+
+// Bit i set where an odd number of the bits 0 to i are.
+uint64_t prefixParity(uint64_t bits)
+{
+    for (int shift = 1; shift < 64; shift *= 2)
+        bits ^= bits << shift;
+    return bits;
+}
+
+} // namespace
+
+NameSearch::NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memory memory)
+    : m_text(text)
+    , m_skipHtml(skipHtml)
+    , m_limit(limit)
+    , m_memory(memory)
+    , m_altMarker(m_text, searchFrom<findAltMarker>)
+    , m_open(m_text, searchOpen)
+    , m_close(m_text, searchClose)
+    , m_blank(m_text, searchBlank)
+    , m_kept(m_text, searchKept)
+    , m_notKept(m_text, searchNotKept)
+    , m_keptOrBracket(m_text, searchKeptOrBracket)
+{}
+
+std::string NameSearch::nameFrom(size_t side)
+{
+    NameBuilder builder(m_limit, m_skipHtml);
+    const size_t end = m_text.size();
+    if (side >= end)
+        return std::move(builder).finish();
+    if (!m_skipHtml) {
+        appendFiltered(side, end, builder);
+        return std::move(builder).finish();
+    }
+    const size_t marker = m_altMarker.from(side);
+    if (marker < end)
+        return alternativeName(marker);
+    const size_t open = m_open.from(side);
+    if (open >= end) {
+        appendFiltered(side, end, builder);
+        return std::move(builder).finish();
+    }
+    size_t tags = side;
+    const size_t strayClose = m_close.from(side);
+    if (strayClose < open) {
+        appendFiltered(side, strayClose, builder);
+        tags = strayClose + 1;
+    }
+    appendWithoutTags(tags, builder);
+    return std::move(builder).finish();
+}
+
+// Every step between two images and the image's marker gets the image's text as its name.
+const std::string& NameSearch::alternativeName(size_t marker)
+{
+    if (!m_alternative || m_alternative->marker != marker) {
+        const size_t from = marker + 5;
+        const size_t quote = skipTo(m_text.data(), m_text.size(), from, '"');
+        m_alternative = AlternativeName {
+            marker, NameSearch(m_text.substr(from, quote - from), true, m_limit, Memory::Once).nameFrom(0)
+        };
+    }
+    return m_alternative->name;
+}
+
+// The bytes from `from` to `to` with the filter and the blank rules. A stretch that the name does
+// not keep is passed over, a blank standing for its blanks: the builder would turn it into that.
+void NameSearch::appendFiltered(size_t from, size_t to, NameBuilder& builder)
+{
+    while (from < to && !builder.full()) {
+        const size_t kept = std::min(m_kept.from(from), to);
+        if (kept > from)
+            builder.interruptReference();
+        if (m_blank.from(from) < kept)
+            appendPlain(" ", builder);
+        if (kept >= to)
+            return;
+        from = std::min(m_notKept.from(kept), to);
+        appendPlain(m_text.substr(kept, from - kept), builder);
+    }
+}
+
+// The text from `from` (outside a tag) to the end, its tags deleted as long as the first '>'
+// follows the first '<', and the rest filtered as plain text.
+void NameSearch::appendWithoutTags(size_t from, NameBuilder& builder)
+{
+    while (!builder.full()) {
+        const TagRun run = m_memory == Memory::Remembering ? tagRunFrom(from) : scannedRun(from);
+        if (run.lastDeleted != kNone)
+            builder.interruptReference();
+        if (run.lastBlank != kNone)
+            appendPlain(" ", builder);
+        if (run.stop == Stop::End)
+            return;
+        if (run.stop == Stop::Plain) {
+            appendFiltered(run.at, m_text.size(), builder);
+            return;
+        }
+        from = std::min(m_notKept.from(run.at), m_text.size());
+        appendPlain(m_text.substr(run.at, from - run.at), builder);
+    }
+}
+
+// Passes over tags and the bytes the name does not keep, tag by tag, until a kept byte, a
+// bracket that ends the removal, or the end. Where it comes into the last run, it goes on as
+// that run went.
+NameSearch::TagRun NameSearch::tagRunFrom(size_t from)
+{
+    const char* const p = m_text.data();
+    size_t at = from;
+    size_t lastBlank = kNone;
+    size_t lastDeleted = kNone;
+    for (;;) {
+        if (m_run && m_run->from <= at && at <= m_run->at) {
+            if (const std::optional<TagRun> joined = joinedRun(at)) {
+                const TagRun run { from, joined->at, joined->stop,
+                                   joined->lastBlank != kNone ? joined->lastBlank : lastBlank,
+                                   joined->lastDeleted != kNone ? joined->lastDeleted : lastDeleted };
+                if (at != from)
+                    m_run = run;
+                return run;
+            }
+        }
+        const size_t next = m_keptOrBracket.from(at);
+        if (m_blank.from(at) < next)
+            lastBlank = at;
+        if (next > at)
+            lastDeleted = at;
+        TagRun run { from, next, Stop::Kept, lastBlank, lastDeleted };
+        if (next >= m_text.size()) {
+            run.stop = Stop::End;
+        } else if (p[next] == '>') {
+            run.stop = Stop::Plain;
+        } else if (p[next] == '<') {
+            const size_t close = m_close.from(next + 1);
+            if (close < m_text.size()) {
+                at = close + 1;
+                continue;
+            }
+            run.stop = Stop::Plain;
+        }
+        m_run = run;
+        return run;
+    }
+}
+
+// The run from `from`, a position within the last run: every '>' there closes one of its tags,
+// so once a tag closes, the rest goes as the last run went.
+std::optional<NameSearch::TagRun> NameSearch::joinedRun(size_t from)
+{
+    const TagRun& last = *m_run;
+    const size_t next = m_keptOrBracket.from(from);
+    const size_t ownEnd = std::min(next, last.at);
+    const size_t ownBlank = m_blank.from(from) < ownEnd ? from : kNone;
+    const size_t ownDeleted = ownEnd > from ? from : kNone;
+    if (next >= last.at)
+        return TagRun { from, last.at, last.stop, ownBlank, ownDeleted };
+    const char c = m_text[next];
+    if (c == '>')
+        return TagRun { from, next, Stop::Plain, ownBlank, ownDeleted };
+    if (c != '<')
+        return TagRun { from, next, Stop::Kept, ownBlank, ownDeleted };
+    const size_t close = m_close.from(next + 1);
+    if (close >= last.at)
+        return std::nullopt;
+    const auto laterOrOwn = [close](size_t later, size_t own) { return later != kNone && later > close ? later : own; };
+    return TagRun { from, last.at, last.stop, laterOrOwn(last.lastBlank, ownBlank),
+                    laterOrOwn(last.lastDeleted, ownDeleted) };
+}
+
+// The run from `from` as tagRunFrom has it, read 64 bytes at a time and kept nowhere: where the
+// brackets of a block alternate, its tags are the stretches of odd parity, found for the whole
+// block at once; any other block is read byte by byte.
+NameSearch::TagRun NameSearch::scannedRun(size_t from)
+{
+    const char* const p = m_text.data();
+    const size_t size = m_text.size();
+    TagRun run { from, size, Stop::End, kNone, kNone };
+    bool inTag = false;
+    for (size_t at = from; at < size; at += ByteBlock::kSize) {
+        const size_t n = std::min(ByteBlock::kSize, size - at);
+        const ByteBlock block = n == ByteBlock::kSize ? ByteBlock(p + at) : ByteBlock::partial(p + at, n);
+        const uint64_t valid = ByteBlock::first(n);
+        const ByteClasses classes = classify(block);
+        const uint64_t blanks = classes.blank & valid;
+        const uint64_t kept = valid & ~classes.blank & ~classes.filtered;
+        const uint64_t opens = block.equalToAny('<') & valid;
+        const uint64_t closes = block.equalToAny('>') & valid;
+        const uint64_t brackets = opens | closes;
+        const uint64_t insideBefore = prefixParity(brackets) ^ brackets ^ (inTag ? ~uint64_t { 0 } : 0);
+        const bool alternate = (opens & insideBefore) == 0 && (closes & ~insideBefore) == 0;
+        const bool endsInTag = ((insideBefore ^ brackets) >> 63) != 0;
+        if (!alternate
+            || (endsInTag && opens != 0 && !closeFollows(at + 63 - static_cast<size_t>(std::countl_zero(opens))))) {
+            if (readByteByByte(at, n, inTag, run))
+                return run;
+            continue;
+        }
+        const uint64_t outside = valid & ~(insideBefore | brackets);
+        const uint64_t keptOutside = kept & outside;
+        const uint64_t before
+            = keptOutside == 0 ? valid : ByteBlock::first(static_cast<size_t>(std::countr_zero(keptOutside)));
+        if ((blanks & outside & before) != 0)
+            run.lastBlank = from;
+        if ((outside & ~kept & before) != 0)
+            run.lastDeleted = from;
+        if (keptOutside != 0) {
+            run.at = at + static_cast<size_t>(std::countr_zero(keptOutside));
+            run.stop = Stop::Kept;
+            return run;
+        }
+        inTag = endsInTag;
+    }
+    return run;
+}
+
+// One block of scannedRun, a byte at a time from outside a tag or inside one; true once the run
+// stops in it.
+bool NameSearch::readByteByByte(size_t at, size_t n, bool& inTag, TagRun& run)
+{
+    for (size_t i = at; i < at + n; ++i) {
+        const char c = m_text[i];
+        if (inTag) {
+            inTag = c != '>';
+            continue;
+        }
+        if (isKept(c) || c == '>' || (c == '<' && !closeFollows(i))) {
+            run.at = i;
+            run.stop = isKept(c) ? Stop::Kept : Stop::Plain;
+            return true;
+        }
+        if (c == '<') {
+            inTag = true;
+            continue;
+        }
+        run.lastDeleted = run.from;
+        if (isBlank(c))
+            run.lastBlank = run.from;
+    }
+    return false;
+}
+
+bool NameSearch::closeFollows(size_t position)
+{
+    if (!m_lastCloseKnown) {
+        m_lastClose = lastWhere(
+            m_text, m_text.size(), [](const ByteBlock& b) { return b.equalToAny('>'); },
+            [](char c) { return c == '>'; });
+        m_lastCloseKnown = true;
+    }
+    return m_lastClose != kNone && m_lastClose > position;
+}
+
+} // namespace linkstow

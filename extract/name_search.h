@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace linkstow {
+
+class NameBuilder;
+
+// The name made of a text from a position to its end by the naming rules: an image's alternative
+// text, one stray '>', the tags, the character references, the filter, the blank rules and the
+// cut to the limit. Every rule is asked of the searches below. Used once, for the side of one
+// press, a run of tags is read 64 bytes at a time. Remembering, for the walk that asks the name
+// behind every address of one text, every search keeps what it found and the last run of tags is
+// kept, so that a stretch searched for one name is not searched again for the next and the
+// whole walk stays linear.
+class NameSearch final
+{
+public:
+    enum class Memory
+    {
+        Once,
+        Remembering,
+    };
+
+    // The text must outlive the search; nothing of it is copied.
+    NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memory memory);
+
+    std::string nameFrom(size_t side);
+
+    // The first position at or after a given one where something stands (the text's size when
+    // nothing does), kept from the last question: a question within the stretch already searched
+    // costs nothing.
+    class Landmark
+    {
+    public:
+        using Search = size_t (*)(std::string_view text, size_t from);
+
+        Landmark(std::string_view text, Search search)
+            : m_text(text)
+            , m_search(search)
+        {}
+
+        size_t from(size_t position)
+        {
+            if (position < m_askedFrom || position > m_found) {
+                m_found = m_search(m_text, position);
+                m_askedFrom = position;
+            }
+            return m_found;
+        }
+
+    private:
+        std::string_view m_text;
+        Search m_search;
+        size_t m_askedFrom = std::string_view::npos;
+        size_t m_found = 0;
+    };
+
+private:
+    // How a stretch of tags and deleted bytes ends, seen from a position outside a tag.
+    enum class Stop
+    {
+        Kept, // at a byte that the name keeps
+        Plain, // at a bracket that ends the tag removal: the rest is filtered as plain text
+        End, // at the end of the text
+    };
+
+    struct TagRun
+    {
+        size_t from; // where the run began, outside a tag
+        size_t at; // where it stops
+        Stop stop;
+        size_t lastBlank; // the start of its last stretch between tags that holds a blank, or npos
+        size_t lastDeleted; // the start of its last stretch between tags that holds any byte, or npos
+    };
+
+    struct AlternativeName
+    {
+        size_t marker;
+        std::string name;
+    };
+
+    const std::string& alternativeName(size_t marker);
+    void appendFiltered(size_t from, size_t to, NameBuilder& builder);
+    void appendWithoutTags(size_t from, NameBuilder& builder);
+    TagRun tagRunFrom(size_t from);
+    std::optional<TagRun> joinedRun(size_t from);
+    TagRun scannedRun(size_t from);
+    bool readByteByByte(size_t at, size_t n, bool& inTag, TagRun& run);
+    bool closeFollows(size_t position);
+
+    std::string_view m_text;
+    bool m_skipHtml;
+    int32_t m_limit;
+    Memory m_memory;
+    Landmark m_altMarker;
+    Landmark m_open;
+    Landmark m_close;
+    Landmark m_blank;
+    Landmark m_kept;
+    Landmark m_notKept;
+    Landmark m_keptOrBracket;
+    std::optional<TagRun> m_run; // the last run of tags, reused by the names that start inside it
+    std::optional<AlternativeName> m_alternative; // the last image's text, shared by the names before it
+    bool m_lastCloseKnown = false;
+    size_t m_lastClose = std::string_view::npos;
+};
+
+} // namespace linkstow
