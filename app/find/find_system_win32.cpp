@@ -1,5 +1,6 @@
 #include "app/find/find_system.h"
 #include "extract/html_passage.h"
+#include "storage/windows_names.h"
 #include "text/unicode_text.h"
 #include "win32/locale_values_win32.h"
 #include "win32/win32_clipboard.h"
@@ -55,13 +56,13 @@ std::vector<std::string> programArguments(int argc, char* argv[])
     return arguments;
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(unicode::toUtf16<wchar_t>(path).c_str(), L"rb"); }
-
 ClipboardText readClipboardText(bool preferHtml)
 {
     Win32Clipboard clipboard(nullptr);
     return { pressText(clipboard, preferHtml), {} };
 }
+
+bool forbiddenInName(char c) { return isForbiddenInWindowsName(c); }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }
 

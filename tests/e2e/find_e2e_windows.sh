@@ -31,6 +31,17 @@ printf 'x http://a/\xff y' | find_exe --json >"$work/out"
 [ "$(cat "$work/out")" = '{"url":"http://a/'$'\xef\xbf\xbd''","name":"x","offset":2}' ] && pass "standard input, json U+FFFD" ||
     fail "standard input json: $(cat "$work/out")"
 
+# A file that Notepad saved as "Unicode" (UTF-16 with its mark), one saved as UTF-8 with its mark,
+# and --tidy with names that keep what Windows allows and drop what it forbids.
+printf 'Caf\xc3\xa9 http://u16.example/\xc3\xa9' | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$work/unicode.txt"
+find_exe "$(windows_path "$work/unicode.txt")" >"$work/out"
+[ "$(cat "$work/out")" = "http://u16.example/"$'\xc3\xa9'"${tab}Caf"$'\xc3\xa9' ] && pass "utf-16 file" || fail "utf-16 file: $(cat "$work/out")"
+printf '\xef\xbb\xbfhttp://bom.example/ x' >"$work/bom.txt"
+find_exe --json "$(windows_path "$work/bom.txt")" >"$work/out"
+[ "$(cat "$work/out")" = '{"url":"http://bom.example/","name":"x","offset":0}' ] && pass "utf-8 with its mark" || fail "utf-8 mark: $(cat "$work/out")"
+printf 'See [A: b/c "d" 1.0](https://a.example/) now' | find_exe --tidy >"$work/out"
+[ "$(cat "$work/out")" = "https://a.example/${tab}A bc d 1.0" ] && pass "tidy names on Windows" || fail "tidy names: $(cat "$work/out")"
+
 # The command line.
 find_exe --colour >/dev/null
 status=$?
@@ -38,13 +49,15 @@ status=$?
 find_exe "$(windows_path "$work/none.txt")" >/dev/null
 status=$?
 [ "$status" = 1 ] && grep -q 'cannot read' "$work/err" && pass "missing file" || fail "missing file: $status $(cat "$work/err")"
+find_exe -h >"$work/out"
+[ $? = 0 ] && grep -q 'Exit status' "$work/out" && pass "-h" || fail "-h"
 
 # A batch save: one already there, one numbered, the same bytes Quick Save writes.
 printf '[InternetShortcut]\r\nURL=http://same/\r\n' >"$work/links/Same.url"
 printf '[InternetShortcut]\r\nURL=http://other/\r\n' >"$work/links/Taken.url"
 printf 'Same http://same/\nTaken http://new/' | find_exe --side before --save "$(windows_path "$work/links")" >"$work/out"
 status=$?
-[ "$status" = 0 ] && [ "$(tr -d '\r' <"$work/out")" = "1 shortcut written, 1 already there, 0 failed" ] &&
+[ "$status" = 0 ] && [ ! -s "$work/out" ] && [ "$(tr -d '\r' <"$work/err")" = "1 shortcut written, 1 already there, 0 failed" ] &&
     grep -q 'URL=http://new/' "$work/links/Taken (2).url" && grep -q 'URL=http://other/' "$work/links/Taken.url" &&
     head -c 22 "$work/links/Taken (2).url" | grep -q '^;Saved by LinkStow on ' && pass "batch save" ||
     fail "batch save: exit $status, $(cat "$work/out") $(ls "$work/links")"
