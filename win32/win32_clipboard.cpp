@@ -282,10 +282,15 @@ bool Win32Clipboard::hasText()
     const std::shared_ptr<Read> read = startRead(deadlineFromNow(), readTextOnOffer);
     m_current = read;
     m_press = read;
+    m_ownerFellSilent = false;
     if (!read)
         return false;
     // An owner that has not said by the deadline offers text that never comes.
-    return !waitHandlingMessages(read->said, read->end) || read->offered;
+    if (!waitHandlingMessages(read->said, read->end)) {
+        m_ownerFellSilent = true;
+        return true;
+    }
+    return read->offered;
 }
 
 std::string Win32Clipboard::readText()
@@ -295,9 +300,13 @@ std::string Win32Clipboard::readText()
         read = startRead(deadlineFromNow(), readTextOnOffer);
         m_press = read;
     }
-    // A text that comes after the deadline stays with the thread and belongs to no press.
-    if (!read || !waitHandlingMessages(read->done, read->end))
+    if (!read)
         return {};
+    // A text that comes after the deadline stays with the thread and belongs to no press.
+    if (!waitHandlingMessages(read->done, read->end)) {
+        m_ownerFellSilent = true;
+        return {};
+    }
     return std::move(read->text);
 }
 

@@ -38,6 +38,8 @@ public:
     // address from its SourceURL; nothing where its header's offsets lie.
     std::optional<HtmlForm> readHtml() override;
     void writeText(const std::string& text) override;
+    // Whether the text's owner had not handed it out by the deadline of the last read.
+    bool ownerFellSilent() const { return m_ownerFellSilent; }
 
     struct Read; // one read's result, shared with the thread that makes it
 
@@ -47,6 +49,7 @@ private:
     HWND m_owner;
     std::shared_ptr<Read> m_current; // the press's text read, which hasText started
     std::shared_ptr<Read> m_press; // the same, kept for the HTML read after it
+    bool m_ownerFellSilent = false;
 };
 
 } // namespace linkstow

@@ -105,6 +105,7 @@ TEST_F(Win32ClipboardTest, UnicodeTextIsReadAsUtf8AndWrittenBackUnitForUnit)
         EXPECT_TRUE(clipboard.hasText());
         const std::string read = clipboard.readText();
         EXPECT_EQ(read, c.utf8);
+        EXPECT_FALSE(clipboard.ownerFellSilent());
         clipboard.writeText(read);
         EXPECT_EQ(unicodeOnOffer(), c.units);
     }
@@ -222,6 +223,7 @@ TEST_F(Win32ClipboardTest, AnOwnerThatDoesNotAnswerGivesTheEmptyTextAtTheDeadlin
     Win32Clipboard clipboard(m_owner);
     EXPECT_TRUE(clipboard.hasText());
     EXPECT_EQ(clipboard.readText(), "");
+    EXPECT_TRUE(clipboard.ownerFellSilent()) << "linkstow-find tells a silent owner from an empty clipboard";
     EXPECT_TRUE(silent.stillSilent()) << "the read waited for the owner's answer";
     EXPECT_FALSE(clipboard.readHtml());
     EXPECT_EQ(clipboard.readText(), "");
