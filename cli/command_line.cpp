@@ -58,7 +58,8 @@ CommandLine readCommandLine(const CommandLineHelp& help, int argc, char* argv[])
         const bool option = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
         if (option && std::strcmp(argument, "--") == 0) {
             optionsEnded = true;
-        } else if (option && std::strcmp(argument, "--help") == 0) {
+        } else if (option
+                   && (std::strcmp(argument, "--help") == 0 || (help.shortHelp && std::strcmp(argument, "-h") == 0))) {
             return written(std::fputs(help.usage, stdout));
         } else if (option && std::strcmp(argument, "--version") == 0) {
             return written(std::printf("%s %s\n", help.program, LINKSTOW_VERSION_TEXT));
@@ -87,7 +88,7 @@ CommandLine readCommandLine(const CommandLineHelp& help, int argc, char* argv[])
             commandLine.files.emplace_back(argument);
         }
     }
-    if (help.takesFiles && !help.atMostOneFile && commandLine.files.empty()) {
+    if (help.takesFiles && !help.atMostOneFile && !help.anyNumberOfFiles && commandLine.files.empty()) {
         static_cast<void>(std::fputs(help.usage, stderr));
         return answered(2);
     }

@@ -26,6 +26,8 @@ struct CommandLineHelp
     bool takesFiles; // one or more files follow the options; otherwise nothing may
     std::span<const CommandLineOption> options = {}; // its own options
     bool atMostOneFile = false; // with takesFiles: no file, or one
+    bool anyNumberOfFiles = false; // with takesFiles: none too
+    bool shortHelp = false; // -h is --help too
 };
 
 struct CommandLine

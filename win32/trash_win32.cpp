@@ -10,8 +10,17 @@ namespace linkstow {
 
 bool moveToRecycleBin(const std::string& path, std::string& reason)
 {
+    // On a drive without a Recycle Bin (a network share, some removable drives) the shell deletes
+    // the file for good and reports success: the link would be lost.
+    const std::wstring widePath = unicode::toUtf16<wchar_t>(path);
+    SHQUERYRBINFO bin {};
+    bin.cbSize = sizeof bin;
+    if (FAILED(SHQueryRecycleBinW(widePath.c_str(), &bin))) {
+        reason = "the drive has no Recycle Bin";
+        return false;
+    }
     // The shell takes a list of names, each ended by a NUL and the list by one more.
-    std::wstring names = unicode::toUtf16<wchar_t>(path);
+    std::wstring names = widePath;
     names.append(2, L'\0');
     SHFILEOPSTRUCTW operation {};
     operation.wFunc = FO_DELETE;

@@ -195,6 +195,7 @@ std::string X11ClipboardReader::readText()
     if (m_read == Read::None)
         hasText(Selection::Clipboard);
     const Read read = std::exchange(m_read, Read::None);
+    m_ownerFellSilent = read == Read::TimedOut;
     if (read != Read::Offered)
         return {};
     return firstTextAmong(m_offered);
@@ -239,6 +240,7 @@ std::string X11ClipboardReader::firstTextAmong(const std::vector<uint32_t>& targ
         case Answer::Refused:
             break;
         case Answer::Silent:
+            m_ownerFellSilent = true;
             return {};
         }
     }
@@ -274,6 +276,7 @@ std::string X11ClipboardReader::textOf(Property property) const
 void X11ClipboardReader::startRead(Selection selection)
 {
     m_selection = atomOf(selection);
+    m_ownerFellSilent = false;
     m_targetsKnown = false;
     m_offeredHtml.clear();
     if (m_window != 0)

@@ -62,6 +62,10 @@ public:
     // targets are asked for: the forms are tried in order, all under one deadline.
     std::string readDropText();
 
+    // Whether the owner of the last read fell silent before it had answered, so that the read
+    // ended at the deadline.
+    bool ownerFellSilent() const { return m_ownerFellSilent; }
+
     // The window that owns the selection now, as the server says; 0 when none does.
     uint32_t owner(Selection selection);
 
@@ -112,6 +116,7 @@ private:
     uint32_t m_window = 0;
     Clock::time_point m_deadline;
     Read m_read = Read::None;
+    bool m_ownerFellSilent = false;
     std::vector<uint32_t> m_offered; // best first
     // Of the read in progress: whether its owner's targets were asked for, and those of its HTML.
     bool m_targetsKnown = false;

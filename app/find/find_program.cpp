@@ -1,10 +1,13 @@
 #include "app/find/find_program.h"
 
 #include "app/find/find_system.h"
+#include "app/find/input_file.h"
 #include "app/find/link_lines.h"
 #include "cli/command_line.h"
+#include "extract/link_finder.h"
 #include "extract/link_walk.h"
 #include "extract/name_derivation.h"
+#include "extract/tidy_walk.h"
 #include "settings/settings_place.h"
 #include "settings/settings_reader.h"
 #include "settings/start_settings.h"
@@ -18,6 +21,8 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -29,37 +34,56 @@ namespace {
 constexpr const char* kProgram = "linkstow-find";
 
 constexpr CommandLineOption kOptions[] = {
-    { "--side", true }, { "--keep-html", false }, { "--name-length", true }, { "--json", false },
-    { "--save", true }, { "--dry-run", false },   { "--clipboard", false },  { "--html", false },
+    { "--side", true },       { "--keep-html", false }, { "--name-length", true },
+    { "--json", false },      { "--save", true },       { "--dry-run", false },
+    { "--clipboard", false }, { "--html", false },      { "--tidy", false },
 };
 
-constexpr CommandLineHelp kHelp {
-    kProgram,
-    "Usage: linkstow-find [OPTION]... [FILE]\n"
-    "Lists every web address of a text with the name that LinkStow's Find URL proposes for it,\n"
-    "walking the text as press after press of Find URL would. The text is FILE, or standard\n"
-    "input when FILE is - or absent. Each address is one line: the address, a tab, the name.\n"
-    "\n"
-    "  --clipboard        read the text on the system clipboard (it is never written); where\n"
-    "                     its text holds no address, the links of the copied HTML, as Find URL\n"
-    "  --html             with --clipboard: the links of the copied HTML whenever there is HTML\n"
-    "  --side SIDE        take names from the text before or after each address, or from\n"
-    "                     the longer side: before, after or automatic (the default)\n"
-    "  --keep-html        keep HTML markup in the names (Skip HTML off)\n"
-    "  --name-length N    the most bytes a name keeps; 0 or less for no limit (default:\n"
-    "                     NameLength of the settings file, else 40)\n"
-    "  --json             one JSON object per line: url, name and offset (in bytes)\n"
-    "  --save DIR         save every address as an Internet Shortcut (NAME.url) in DIR,\n"
-    "                     never replacing one: a name in use gets \"NAME (2).url\" and so on\n"
-    "  --dry-run          with --save: tell what would be written, write nothing\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Exit status: 0 when all went well, 1 when the input could not be read or a shortcut\n"
-    "not saved, 2 for a wrong command line.\n",
-    true,
-    kOptions,
-    true,
+// The text of --help around the default name length, which only the settings reader states.
+constexpr const char* kUsageBeforeDefault
+    = "Usage: linkstow-find [OPTION]... [FILE]...\n"
+      "Lists every web address of a text with the name that LinkStow's Find URL proposes for it,\n"
+      "walking the text as press after press of Find URL would. The text is each FILE in turn, or\n"
+      "standard input when FILE is - or absent; UTF-8 (with or without a byte order mark), UTF-16\n"
+      "with its byte order mark, else the bytes as they are. Each address is one line: the\n"
+      "address, a tab, the name; with more than one FILE, the file and a tab first.\n"
+      "\n"
+      "  --tidy             take addresses and names as a reader would: http, https, ftp,\n"
+      "                     www. and mailto: addresses without the punctuation behind them,\n"
+      "                     each once; a Markdown link named by its label, an HTML anchor by\n"
+      "                     its text; a name keeps dots, hyphens and brackets\n"
+      "  --clipboard        read the text on the system clipboard (it is never written); where\n"
+      "                     its text holds no address, the links of the copied HTML, as Find URL\n"
+      "  --html             with --clipboard: the links of the copied HTML whenever there is HTML\n"
+      "  --side SIDE        take names from the text before or after each address, or from\n"
+      "                     the longer side: before, after or automatic (the default)\n"
+      "  --keep-html        keep HTML markup in the names (Skip HTML off)\n"
+      "  --name-length N    the most bytes a name keeps; 0 or less for no limit (default:\n"
+      "                     NameLength of the settings file, else ";
+constexpr const char* kUsageAfterDefault
+    = ")\n"
+      "  --json             one JSON object per line: url, name and offset (in bytes), and\n"
+      "                     file with more than one FILE\n"
+      "  --save DIR         save every address as an Internet Shortcut (NAME.url) in DIR,\n"
+      "                     never replacing one: a name in use gets \"NAME (2).url\" and so on;\n"
+      "                     each failure and the count of saves go to standard error\n"
+      "  --dry-run          with --save: list what would be written, write nothing\n"
+      "  -h, --help         show this help and exit\n"
+      "  --version          show the version and exit\n"
+      "\n"
+      "Exit status: 0 when all went well (a text without an address too), 1 when an input\n"
+      "could not be read, the list not written, a shortcut not saved or a text is beyond what\n"
+      "the walk reads (a press reads 2 GiB; --tidy has no limit), 2 for a wrong command line.\n";
+
+const std::string kUsage = kUsageBeforeDefault + std::to_string(StartSettings {}.nameLengthLimit) + kUsageAfterDefault;
+
+const CommandLineHelp kHelp {
+    .program = kProgram,
+    .usage = kUsage.c_str(),
+    .takesFiles = true,
+    .options = kOptions,
+    .anyNumberOfFiles = true,
+    .shortHelp = true,
 };
 
 void tell(const std::string& line) { writeError(std::string(kProgram) + ": " + line + "\n"); }
@@ -79,7 +103,8 @@ struct FindOptions
     bool json = false;
     bool clipboard = false;
     bool html = false;
-    std::string file = "-";
+    bool tidy = false;
+    std::vector<std::string> files;
 };
 
 std::optional<int32_t> wholeNumber(const std::string& text)
@@ -115,70 +140,18 @@ std::optional<int> readOptions(const CommandLine& commandLine, FindOptions& opti
     options.dryRun = commandLine.has("--dry-run");
     options.json = commandLine.has("--json");
     options.clipboard = commandLine.has("--clipboard");
+    options.tidy = commandLine.has("--tidy");
     options.html = commandLine.has("--html");
     if (options.dryRun && !options.saveFolder)
         return wrongUse("--dry-run goes with --save DIR");
     if (options.json && options.saveFolder)
         return wrongUse("--json lists the addresses, --save saves them: give one of them");
-    if (!commandLine.files.empty())
-        options.file = commandLine.files.front();
     if (options.html && !options.clipboard)
         return wrongUse("--html goes with --clipboard");
     if (options.clipboard && !commandLine.files.empty())
-        return wrongUse("--clipboard reads no file, yet " + options.file + " was given");
+        return wrongUse("--clipboard reads no file, yet " + commandLine.files.front() + " was given");
+    options.files = commandLine.files.empty() ? std::vector<std::string> { "-" } : commandLine.files;
     return std::nullopt;
-}
-
-std::string systemError(int error) { return std::error_code(error, std::generic_category()).message(); }
-
-// The whole of a stream. Where the stream tells its size, the text takes it at once, so that a
-// large file is held once and not twice while it grows.
-bool readAll(std::FILE* file, std::string& text)
-{
-    char chunk[1 << 16];
-    size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    if (std::ferror(file) != 0)
-        return false;
-    text.assign(chunk, got);
-    const long here = std::ftell(file);
-    if (got == sizeof chunk && here > 0 && std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (std::fseek(file, here, SEEK_SET) != 0)
-            return false;
-        if (size > here)
-            text.reserve(static_cast<size_t>(size));
-    }
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    return std::ferror(file) == 0;
-}
-
-std::optional<std::string> readInput(const FindOptions& options)
-{
-    if (options.clipboard) {
-        ClipboardText clipboard = readClipboardText(options.html);
-        if (!clipboard.text)
-            tell("cannot read the clipboard: " + clipboard.cause);
-        return std::move(clipboard.text);
-    }
-    const bool standardInput = options.file == "-";
-    errno = 0;
-    std::FILE* const file = standardInput ? stdin : openForReading(options.file);
-    const std::string what = standardInput ? std::string("standard input") : options.file;
-    if (file == nullptr) {
-        tell("cannot read " + what + ": " + systemError(errno));
-        return std::nullopt;
-    }
-    std::string text;
-    const bool read = readAll(file, text);
-    const int error = errno;
-    if (!standardInput)
-        static_cast<void>(std::fclose(file));
-    if (!read) {
-        tell("cannot read " + what + ": " + systemError(error));
-        return std::nullopt;
-    }
-    return text;
 }
 
 int32_t nameLengthLimit(const FindOptions& options)
@@ -210,68 +183,155 @@ private:
     bool m_failed = false;
 };
 
-int listLinks(LinkWalk& walk, bool json)
+// A press reads at most this much of what the press before it left: its positions are 32-bit.
+constexpr size_t kPressBytes = std::numeric_limits<int32_t>::max();
+
+// The walk of one text: as presses give it, or as a reader takes it. Where the presses' walk
+// would stop short of an address or cut one at the end of what a press reads, it stops there
+// and says where, so that no address is lost or cut without a word.
+class TextWalk
 {
-    Lines lines;
-    while (const std::optional<FoundLink> link = walk.next()) {
-        if (!lines.add(json ? jsonLine(*link) : tabLine(*link))) {
-            tell("cannot write the addresses to standard output");
-            return 1;
+public:
+    TextWalk(std::string_view text, const FindOptions& options, int32_t limit)
+        : m_text(text)
+    {
+        if (options.tidy)
+            m_tidy.emplace(text, TidyNames { nameSide(options.marks), options.marks.skipHtml, limit, forbiddenInName });
+        else
+            m_presses.emplace(text, options.marks, limit);
+    }
+
+    std::optional<FoundLink> next()
+    {
+        if (m_tidy)
+            return m_tidy->next();
+        std::optional<FoundLink> link = m_presses->next();
+        if (link) {
+            const size_t end = link->offset + link->url.size();
+            if (end - m_pressFrom >= kPressBytes && end < walkedText().size()) {
+                m_stoppedAt = link->offset;
+                return std::nullopt;
+            }
+            m_pressFrom = end + 1;
+        } else if (m_text.size() > m_pressFrom + kPressBytes && walkedText().size() > m_pressFrom + kPressBytes) {
+            const std::string_view rest = walkedText().substr(m_pressFrom);
+            if (findScheme(rest) != std::string_view::npos || findFullStopBeforeWord(rest) != std::string_view::npos)
+                m_stoppedAt = m_pressFrom;
         }
+        return link;
     }
-    if (!lines.flush()) {
-        tell("cannot write the addresses to standard output");
-        return 1;
+
+    // Where the walk stopped short, if it did.
+    std::optional<size_t> stoppedAt() const { return m_stoppedAt; }
+
+private:
+    // Like the clipboard's text, the text the presses walk ends at its first NUL. Looked for only
+    // where a press's limit is near.
+    std::string_view walkedText()
+    {
+        if (!m_walked)
+            m_walked = m_text.substr(0, m_text.find('\0'));
+        return *m_walked;
     }
-    return 0;
-}
 
-std::string counted(size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+    std::string_view m_text;
+    std::optional<std::string_view> m_walked;
+    std::optional<LinkWalk> m_presses;
+    std::optional<TidyWalk> m_tidy;
+    size_t m_pressFrom = 0;
+    std::optional<size_t> m_stoppedAt;
+};
 
-int saveLinks(LinkWalk& walk, const FindOptions& options)
+// What is done with the addresses: listed, or saved as one batch across every input.
+class Found
 {
-    SystemClock clock;
-    const LocaleValues locale = headerLocaleValues();
-    BatchSave batch(*options.saveFolder, { clock, locale, makeFileOutput }, options.dryRun);
-    size_t written = 0;
-    size_t alreadyThere = 0;
-    std::vector<std::string> failures;
-    Lines lines;
-    while (const std::optional<FoundLink> link = walk.next()) {
-        const BatchSave::Result result = batch.save(link->url, link->name);
+public:
+    Found(const FindOptions& options, bool named)
+        : m_options(options)
+        , m_named(named)
+    {
+        if (options.saveFolder)
+            m_batch.emplace(*options.saveFolder, BatchSave::Tools { m_clock, m_locale, makeFileOutput },
+                            options.dryRun);
+    }
+
+    void take(const FoundLink& link, const std::string& file)
+    {
+        const std::optional<std::string_view> named = m_named ? std::optional<std::string_view>(file) : std::nullopt;
+        if (!m_batch) {
+            m_listed = m_lines.add(m_options.json ? jsonLine(link, named) : tabLine(link, named)) && m_listed;
+            return;
+        }
+        const BatchSave::Result result = m_batch->save(link.url, link.name);
         switch (result.outcome) {
         case BatchSave::Outcome::Written:
-            ++written;
-            if (options.dryRun)
-                lines.add("would write " + result.path + "\t" + link->url + "\n");
+            ++m_written;
+            list("would write " + result.path + "\t" + link.url + "\n");
             break;
         case BatchSave::Outcome::AlreadyThere:
-            ++alreadyThere;
-            if (options.dryRun)
-                lines.add("already there " + result.path + "\t" + link->url + "\n");
+            ++m_alreadyThere;
+            list("already there " + result.path + "\t" + link.url + "\n");
             break;
         case BatchSave::Outcome::Failed:
-            failures.push_back(result.path + " (" + result.reason + ")");
-            if (options.dryRun)
-                lines.add("would fail " + result.path + " (" + result.reason + ")\t" + link->url + "\n");
+            ++m_failed;
+            if (m_options.dryRun)
+                list("would fail " + result.path + ": " + result.reason + "\t" + link.url + "\n");
+            else
+                tell("not saved: " + result.path + ": " + result.reason);
             break;
         }
     }
-    std::string summary = counted(written, "shortcut", "shortcuts")
-        + (options.dryRun ? " would be written, " : " written, ") + std::to_string(alreadyThere) + " already there, "
-        + std::to_string(failures.size()) + " failed";
-    for (size_t i = 0; i < failures.size(); ++i)
-        summary += (i == 0 ? ": " : "; ") + failures[i];
-    lines.add(summary + "\n");
-    if (!lines.flush()) {
-        tell("cannot write to standard output");
-        return 1;
+
+    // Gives the exit code of the listing or the saves.
+    int finish()
+    {
+        if (!m_lines.flush() || !m_listed) {
+            tell("cannot write to standard output");
+            return 1;
+        }
+        if (!m_batch)
+            return 0;
+        writeError(std::to_string(m_written) + (m_written == 1 ? " shortcut" : " shortcuts")
+                   + (m_options.dryRun ? " would be written, " : " written, ") + std::to_string(m_alreadyThere)
+                   + " already there, " + std::to_string(m_failed) + " failed\n");
+        return m_failed == 0 ? 0 : 1;
     }
-    return failures.empty() ? 0 : 1;
+
+private:
+    // Only a dry run lists the saves: the real ones go on whatever standard output takes.
+    void list(const std::string& line)
+    {
+        if (m_options.dryRun)
+            m_listed = m_lines.add(line) && m_listed;
+    }
+
+    const FindOptions& m_options;
+    bool m_named;
+    SystemClock m_clock;
+    LocaleValues m_locale = headerLocaleValues();
+    std::optional<BatchSave> m_batch;
+    Lines m_lines;
+    bool m_listed = true;
+    size_t m_written = 0;
+    size_t m_alreadyThere = 0;
+    size_t m_failed = 0;
+};
+
+// Walks one text into what is done with its addresses; false when the walk stopped short.
+bool walkText(std::string_view text, const std::string& file, const FindOptions& options, int32_t limit, Found& found)
+{
+    TextWalk walk(text, options, limit);
+    while (const std::optional<FoundLink> link = walk.next())
+        found.take(*link, file);
+    if (const std::optional<size_t> stopped = walk.stoppedAt()) {
+        tell(file + ": stopped at byte " + std::to_string(*stopped)
+             + ": one press reads 2 GiB at most, and the text goes on with an address (--tidy reads any size)");
+        return false;
+    }
+    return true;
 }
+
+std::string shownName(const std::string& file) { return file == "-" ? std::string("(standard input)") : file; }
 
 } // namespace
 
@@ -287,11 +347,31 @@ int runFind(const std::vector<std::string>& arguments)
     FindOptions options;
     if (const std::optional<int> wrong = readOptions(commandLine, options))
         return *wrong;
-    const std::optional<std::string> text = readInput(options);
-    if (!text)
-        return 1;
-    LinkWalk walk(*text, options.marks, nameLengthLimit(options));
-    return options.saveFolder ? saveLinks(walk, options) : listLinks(walk, options.json);
+    const int32_t limit = nameLengthLimit(options);
+    Found found(options, options.files.size() > 1);
+    bool whole = true;
+    if (options.clipboard) {
+        ClipboardText clipboard = readClipboardText(options.html);
+        if (!clipboard.text) {
+            tell("cannot read the clipboard: " + clipboard.cause);
+            return 1;
+        }
+        whole = walkText(*clipboard.text, "the clipboard", options, limit, found);
+    } else {
+        for (const std::string& file : options.files) {
+            std::string reason;
+            const std::optional<InputFile> input = InputFile::open(file, reason);
+            if (!input) {
+                tell("cannot read " + (file == "-" ? std::string("standard input") : file) + ": " + reason);
+                whole = false;
+                continue;
+            }
+            std::string converted;
+            whole = walkText(inputText(input->bytes(), converted), shownName(file), options, limit, found) && whole;
+        }
+    }
+    const int code = found.finish();
+    return whole ? code : 1;
 }
 
 } // namespace linkstow

@@ -29,8 +29,6 @@ private:
 
 std::vector<std::string> programArguments(int argc, char* argv[]) { return { argv, argv + argc }; }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
-
 ClipboardText readClipboardText(bool preferHtml)
 {
     const std::unique_ptr<X11ClipboardReader> reader = X11ClipboardReader::connect();
@@ -41,8 +39,13 @@ ClipboardText readClipboardText(bool preferHtml)
         return { std::nullopt, std::string("the X display ") + display + " cannot be reached" };
     }
     ReadOnlyClipboard clipboard(*reader);
-    return { pressText(clipboard, preferHtml), {} };
+    std::string text = pressText(clipboard, preferHtml);
+    if (reader->ownerFellSilent())
+        return { std::nullopt, "its owner did not answer within 5 s" };
+    return { std::move(text), {} };
 }
+
+bool forbiddenInName(char c) { return c == '/'; }
 
 LocaleValues headerLocaleValues() { return {}; }
 

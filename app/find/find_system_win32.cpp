@@ -1,5 +1,6 @@
 #include "app/find/find_system.h"
 #include "extract/html_passage.h"
+#include "storage/windows_names.h"
 #include "text/unicode_text.h"
 #include "win32/locale_values_win32.h"
 #include "win32/win32_clipboard.h"
@@ -55,13 +56,16 @@ std::vector<std::string> programArguments(int argc, char* argv[])
     return arguments;
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(unicode::toUtf16<wchar_t>(path).c_str(), L"rb"); }
-
 ClipboardText readClipboardText(bool preferHtml)
 {
     Win32Clipboard clipboard(nullptr);
-    return { pressText(clipboard, preferHtml), {} };
+    std::string text = pressText(clipboard, preferHtml);
+    if (clipboard.ownerFellSilent())
+        return { std::nullopt, "its owner did not answer within 5 s" };
+    return { std::move(text), {} };
 }
+
+bool forbiddenInName(char c) { return isForbiddenInWindowsName(c); }
 
 LocaleValues headerLocaleValues() { return systemLocaleValues(); }
 

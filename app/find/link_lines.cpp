@@ -42,10 +42,14 @@ bool needsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '"' || 
 
 } // namespace
 
-std::string tabLine(const FoundLink& link)
+std::string tabLine(const FoundLink& link, std::optional<std::string_view> file)
 {
     std::string line;
-    line.reserve(link.url.size() + link.name.size() + 2);
+    line.reserve(link.url.size() + link.name.size() + 2 + (file ? file->size() + 1 : 0));
+    if (file) {
+        line += *file;
+        line += '\t';
+    }
     line += link.url;
     line += '\t';
     line += link.name;
@@ -81,10 +85,10 @@ std::string jsonString(std::string_view text)
     return out;
 }
 
-std::string jsonLine(const FoundLink& link)
+std::string jsonLine(const FoundLink& link, std::optional<std::string_view> file)
 {
-    return "{\"url\":" + jsonString(link.url) + ",\"name\":" + jsonString(link.name)
-        + ",\"offset\":" + std::to_string(link.offset) + "}\n";
+    return (file ? "{\"file\":" + jsonString(*file) + ",\"url\":" : std::string("{\"url\":")) + jsonString(link.url)
+        + ",\"name\":" + jsonString(link.name) + ",\"offset\":" + std::to_string(link.offset) + "}\n";
 }
 
 } // namespace linkstow

@@ -61,7 +61,8 @@ command_line_rows=(
     'linkstow-open;2;-;1;--verbose some.url'
     'linkstow-open;2;-;6;'
     'linkstow-open;1;-;1;some.url'
-    'linkstow-find;0;Usage: linkstow-find [OPTION]... [FILE];0;--help'
+    'linkstow-find;0;Usage: linkstow-find [OPTION]... [FILE]...;0;--help'
+    'linkstow-find;0;Usage: linkstow-find [OPTION]... [FILE]...;0;-h'
     "linkstow-find;0;linkstow-find $version;0;--version"
     'linkstow-find;2;-;1;--verbose'
     'linkstow-find;1;-;1;--clipboard'
