@@ -146,9 +146,33 @@ void NameSearch::appendFiltered(size_t from, size_t to, NameBuilder& builder)
             appendPlain(" ", builder);
         if (kept >= to)
             return;
-        from = std::min(m_notKept.from(kept), to);
-        appendPlain(m_text.substr(kept, from - kept), builder);
+        from = appendKeptBlocks(kept, to, builder);
     }
+}
+
+// Feeds the builder whole blocks from `from` (a kept byte) on while each holds a byte the name
+// keeps, and answers where it stopped: at `to`, once the builder is full, or at the first block
+// that keeps nothing, which the landmarks pass over faster. A name of words and the blanks
+// between them costs a block or two, not a search for each word.
+size_t NameSearch::appendKeptBlocks(size_t from, size_t to, NameBuilder& builder)
+{
+    const char* const p = m_text.data();
+    while (from < to && !builder.full()) {
+        const size_t n = std::min(ByteBlock::kSize, to - from);
+        const ByteBlock block
+            = from + ByteBlock::kSize <= m_text.size() ? ByteBlock(p + from) : ByteBlock::partial(p + from, n);
+        const uint64_t valid = ByteBlock::first(n);
+        const ByteClasses classes = classify(block);
+        const uint64_t kept = ~(classes.blank | classes.filtered) & valid;
+        if (kept == 0)
+            return from;
+        if (builder.decodesIn(block, valid))
+            builder.appendDecoding(p + from, valid);
+        else
+            builder.appendBlock(p + from, kept, classes.blank & valid);
+        from += n;
+    }
+    return std::min(from, to);
 }
 
 // The text from `from` (outside a tag) to the end, its tags deleted as long as the first '>'

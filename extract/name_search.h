@@ -86,6 +86,7 @@ private:
 
     const std::string& alternativeName(size_t marker);
     void appendFiltered(size_t from, size_t to, NameBuilder& builder);
+    size_t appendKeptBlocks(size_t from, size_t to, NameBuilder& builder);
     void appendWithoutTags(size_t from, NameBuilder& builder);
     TagRun tagRunFrom(size_t from);
     std::optional<TagRun> joinedRun(size_t from);
