@@ -66,6 +66,15 @@ public:
             m_references.finish([this](char c) { appendByte(c); });
     }
 
+    // Takes one blank, as a block holding only a blank would give it.
+    void appendBlank()
+    {
+        if (m_decodes)
+            m_references.put(' ', [this](char c) { appendByte(c); });
+        else
+            appendByte(' ');
+    }
+
     // Takes the bytes of a block whose bits are set in `plain` (kept as they are) or in `blank`
     // (kept as one blank per run); every other byte is deleted.
     void appendBlock(const char* bytes, uint64_t plain, uint64_t blank)
@@ -123,23 +132,5 @@ private:
     html::ReferenceDecoder m_references;
     std::string m_name;
 };
-
-// Feeds text to the builder a block at a time, with the filter and the blank rules (and, where
-// the builder decodes, its character references).
-inline void appendPlain(std::string_view text, NameBuilder& builder)
-{
-    const char* const p = text.data();
-    for (size_t base = 0; base < text.size() && !builder.full(); base += ByteBlock::kSize) {
-        const size_t size = std::min(ByteBlock::kSize, text.size() - base);
-        const ByteBlock block = size == ByteBlock::kSize ? ByteBlock(p + base) : ByteBlock::partial(p + base, size);
-        const uint64_t kept = ByteBlock::first(size);
-        if (builder.decodesIn(block, kept)) {
-            builder.appendDecoding(p + base, kept);
-            continue;
-        }
-        const ByteClasses classes = classify(block);
-        builder.appendBlock(p + base, ~(classes.blank | classes.filtered) & kept, classes.blank & kept);
-    }
-}
 
 } // namespace linkstow

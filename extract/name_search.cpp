@@ -43,13 +43,6 @@ size_t searchKept(std::string_view text, size_t from)
         text, from, [](const ByteBlock& b) { return ~(b.atMost(' ') | filteredIn(b)); }, isKept);
 }
 
-size_t searchNotKept(std::string_view text, size_t from)
-{
-    return firstWhere(
-        text, from, [](const ByteBlock& b) { return b.atMost(' ') | filteredIn(b); },
-        [](char c) { return !isKept(c); });
-}
-
 size_t searchKeptOrBracket(std::string_view text, size_t from)
 {
     return firstWhere(
@@ -89,7 +82,6 @@ NameSearch::NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memo
     , m_close(m_text, searchClose)
     , m_blank(m_text, searchBlank)
     , m_kept(m_text, searchKept)
-    , m_notKept(m_text, searchNotKept)
     , m_keptOrBracket(m_text, searchKeptOrBracket)
 {}
 
@@ -143,7 +135,7 @@ void NameSearch::appendFiltered(size_t from, size_t to, NameBuilder& builder)
         if (kept > from)
             builder.interruptReference();
         if (m_blank.from(from) < kept)
-            appendPlain(" ", builder);
+            builder.appendBlank();
         if (kept >= to)
             return;
         from = appendKeptBlocks(kept, to, builder);
@@ -184,16 +176,39 @@ void NameSearch::appendWithoutTags(size_t from, NameBuilder& builder)
         if (run.lastDeleted != kNone)
             builder.interruptReference();
         if (run.lastBlank != kNone)
-            appendPlain(" ", builder);
+            builder.appendBlank();
         if (run.stop == Stop::End)
             return;
         if (run.stop == Stop::Plain) {
             appendFiltered(run.at, m_text.size(), builder);
             return;
         }
-        from = std::min(m_notKept.from(run.at), m_text.size());
-        appendPlain(m_text.substr(run.at, from - run.at), builder);
+        from = appendKeptRun(run.at, builder);
     }
+}
+
+// Feeds the builder the bytes from `from` on up to the first one the name does not keep (or
+// until it is full), and answers where it stopped: a block at a time, each read once.
+size_t NameSearch::appendKeptRun(size_t from, NameBuilder& builder)
+{
+    const char* const p = m_text.data();
+    const size_t size = m_text.size();
+    while (from < size && !builder.full()) {
+        const size_t n = std::min(ByteBlock::kSize, size - from);
+        const ByteBlock block = n == ByteBlock::kSize ? ByteBlock(p + from) : ByteBlock::partial(p + from, n);
+        const ByteClasses classes = classify(block);
+        const uint64_t notKept = (classes.blank | classes.filtered) | ~ByteBlock::first(n);
+        const size_t run = notKept == 0 ? ByteBlock::kSize : static_cast<size_t>(std::countr_zero(notKept));
+        const uint64_t kept = ByteBlock::first(run);
+        if (builder.decodesIn(block, kept))
+            builder.appendDecoding(p + from, kept);
+        else
+            builder.appendBlock(p + from, kept, 0);
+        from += run;
+        if (run < ByteBlock::kSize)
+            return from;
+    }
+    return from;
 }
 
 // Passes over tags and the bytes the name does not keep, tag by tag, until a kept byte, a

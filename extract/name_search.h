@@ -87,6 +87,7 @@ private:
     const std::string& alternativeName(size_t marker);
     void appendFiltered(size_t from, size_t to, NameBuilder& builder);
     size_t appendKeptBlocks(size_t from, size_t to, NameBuilder& builder);
+    size_t appendKeptRun(size_t from, NameBuilder& builder);
     void appendWithoutTags(size_t from, NameBuilder& builder);
     TagRun tagRunFrom(size_t from);
     std::optional<TagRun> joinedRun(size_t from);
@@ -103,7 +104,6 @@ private:
     Landmark m_close;
     Landmark m_blank;
     Landmark m_kept;
-    Landmark m_notKept;
     Landmark m_keptOrBracket;
     std::optional<TagRun> m_run; // the last run of tags, reused by the names that start inside it
     std::optional<AlternativeName> m_alternative; // the last image's text, shared by the names before it
