@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace linkstow {
 
@@ -32,16 +33,22 @@ inline ByteClasses classify(const ByteBlock& block)
 // blanks as it goes, so that each deletion rule costs one pass. With a length limit it stops
 // once it holds enough bytes to drop a leading blank and cut without splitting a character.
 // Where it decodes character references (a name without its tags), it reads them from the bytes
-// it is given before it filters, a no-break space as a blank.
+// it is given before it filters, a no-break space as a blank. The name is built in the buffer it
+// is given, emptied first, so that a walk naming address after address reuses one.
 class NameBuilder
 {
 public:
-    explicit NameBuilder(int32_t limit, bool decodeReferences = false)
+    explicit NameBuilder(int32_t limit, bool decodeReferences = false, std::string buffer = {})
         : m_limit(limit)
         , m_wanted(limit > 0 ? static_cast<size_t>(limit) + 4 : std::numeric_limits<size_t>::max())
         , m_decodes(decodeReferences)
         , m_references(html::ReferencePlace::Text, true)
-    {}
+        , m_name(std::move(buffer))
+    {
+        m_name.clear();
+        if (limit > 0)
+            m_name.reserve(m_wanted);
+    }
 
     bool full() const { return m_name.size() >= m_wanted; }
 

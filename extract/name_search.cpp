@@ -85,19 +85,23 @@ NameSearch::NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memo
     , m_keptOrBracket(m_text, searchKeptOrBracket)
 {}
 
-std::string NameSearch::nameFrom(size_t side)
+std::string NameSearch::nameFrom(size_t side, std::string buffer)
 {
-    NameBuilder builder(m_limit, m_skipHtml);
     const size_t end = m_text.size();
+    if (m_skipHtml && side < end) {
+        const size_t marker = m_altMarker.from(side);
+        if (marker < end) {
+            buffer.assign(alternativeName(marker));
+            return buffer;
+        }
+    }
+    NameBuilder builder(m_limit, m_skipHtml, std::move(buffer));
     if (side >= end)
         return std::move(builder).finish();
     if (!m_skipHtml) {
         appendFiltered(side, end, builder);
         return std::move(builder).finish();
     }
-    const size_t marker = m_altMarker.from(side);
-    if (marker < end)
-        return alternativeName(marker);
     const size_t open = m_open.from(side);
     if (open >= end) {
         appendFiltered(side, end, builder);

@@ -29,7 +29,8 @@ public:
     // The text must outlive the search; nothing of it is copied.
     NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memory memory);
 
-    std::string nameFrom(size_t side);
+    // The name of the text from `side` on, built in `buffer` (whose bytes do not matter).
+    std::string nameFrom(size_t side, std::string buffer = {});
 
     // The first position at or after a given one where something stands (the text's size when
     // nothing does), kept from the last question: a question within the stretch already searched
