@@ -317,5 +317,37 @@ TEST(LinkWalk, GivesWhatThePressesGiveForGeneratedTexts)
     }
 }
 
+// linkstow-find walks into one link whose strings keep their room: what an address before left
+// there (a longer name, an image's text, a decoded address) must never show in the next.
+Walked walkIntoOneLink(const std::string& text, const Marks& m)
+{
+    Walked walked;
+    LinkWalk walk(text, nameMarks(m), m.limit);
+    FoundLink link;
+    while (walk.next(link)) {
+        walked.links.push_back({ link.url, link.name });
+        walked.offsets.push_back(link.offset);
+    }
+    return walked;
+}
+
+TEST(LinkWalk, GivesTheSameIntoOneLinkKeptFromAddressToAddress)
+{
+    const std::string passage = "<a href=\"http://x/?a=1&amp;b=2\">a long name of many words</a> http://x/2 "
+                                "<img alt=\"the picture\"> http://x/3 <b>http://x/4</b>\thttp://x/5";
+    std::mt19937 random(20270104);
+    std::vector<std::string> texts { passage };
+    for (int i = 0; i < 500; ++i)
+        texts.push_back(generatedText(random));
+    for (const std::string& text : texts) {
+        for (const Marks marks : { Marks { Side::After, true, 40 }, Marks { Side::Automatic, true, 5 },
+                                   Marks { Side::Before, false, 0 } }) {
+            const Walked walked = walkIntoOneLink(text, marks);
+            ASSERT_EQ(walked.links, walkOver(text, marks).links) << testing::PrintToString(text);
+            ASSERT_EQ(walked.offsets, walkOver(text, marks).offsets) << testing::PrintToString(text);
+        }
+    }
+}
+
 } // namespace
 } // namespace linkstow
