@@ -29,13 +29,20 @@ template<size_t (*search)(std::string_view)> size_t searchFrom(std::string_view 
 } // namespace
 
 LinkWalk::LinkWalk(std::string_view text, const NameMarks& marks, int32_t nameLengthLimit)
-    : m_text(text.substr(0, text.find('\0')))
+    : LinkWalk(text, marks, nameLengthLimit, NameSearch::start(text, marks.skipHtml))
+{}
+
+LinkWalk::LinkWalk(std::string_view text, const NameMarks& marks, int32_t nameLengthLimit,
+                   const NameSearch::Start& start)
+    : m_text(text.substr(0, start.end))
     , m_marks(marks)
     , m_limit(nameLengthLimit)
     , m_scheme(m_text, searchFrom<findScheme>)
     , m_fullStop(m_text, searchFrom<findFullStopBeforeWord>)
     , m_names(m_text, marks.skipHtml, nameLengthLimit, NameSearch::Memory::Remembering)
-{}
+{
+    m_names.begin(start);
+}
 
 std::optional<FoundLink> LinkWalk::next()
 {

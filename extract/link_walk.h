@@ -44,6 +44,8 @@ private:
     // question.
     using Landmark = NameSearch::Landmark;
 
+    LinkWalk(std::string_view text, const NameMarks& marks, int32_t nameLengthLimit, const NameSearch::Start& start);
+
     std::optional<size_t> anchorWithin(size_t windowEnd);
 
     std::string_view m_text;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <initializer_list>
 
 namespace linkstow {
 
@@ -84,6 +86,54 @@ NameSearch::NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memo
     , m_kept(m_text, searchKept)
     , m_keptOrBracket(m_text, searchKeptOrBracket)
 {}
+
+NameSearch::Start NameSearch::start(std::string_view text, bool skipHtml)
+{
+    constexpr size_t kStretch = size_t { 256 } << 10;
+    constexpr size_t kMarkerTail = 4; // the bytes of `alt="` after its first
+    const char* const p = text.data();
+    Start found { kNone, kNone, kNone, kNone };
+    for (size_t at = 0; at < text.size() && found.end == kNone; at += kStretch) {
+        const size_t n = std::min(kStretch, text.size() - at);
+        const void* const nul = std::memchr(p + at, '\0', n);
+        const size_t stop = nul == nullptr ? at + n : static_cast<size_t>(static_cast<const char*>(nul) - p);
+        if (nul != nullptr)
+            found.end = stop;
+        if (!skipHtml)
+            continue;
+        const auto firstIn = [&](char byte) {
+            const size_t first = skipTo(p, stop, at, byte);
+            return first < stop ? first : kNone;
+        };
+        if (found.open == kNone)
+            found.open = firstIn('<');
+        if (found.close == kNone)
+            found.close = firstIn('>');
+        if (found.altMarker == kNone) {
+            // A marker that starts in this stretch may end in the next; none holds a NUL.
+            const size_t to = nul != nullptr ? stop : std::min(at + n + kMarkerTail, text.size());
+            const size_t marker = findAltMarker(text.substr(at, to - at));
+            if (marker != kNone)
+                found.altMarker = at + marker;
+        }
+    }
+    if (found.end == kNone)
+        found.end = text.size();
+    for (size_t* landmark : { &found.altMarker, &found.open, &found.close }) {
+        if (*landmark == kNone)
+            *landmark = found.end;
+    }
+    return found;
+}
+
+void NameSearch::begin(const Start& start)
+{
+    if (start.end != m_text.size() || !m_skipHtml)
+        return;
+    m_altMarker.know(0, start.altMarker);
+    m_open.know(0, start.open);
+    m_close.know(0, start.close);
+}
 
 std::string NameSearch::nameFrom(size_t side, std::string buffer)
 {

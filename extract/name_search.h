@@ -32,6 +32,22 @@ public:
     // The name of the text from `side` on, built in `buffer` (whose bytes do not matter).
     std::string nameFrom(size_t side, std::string buffer = {});
 
+    // Where a walk's text ends (its first NUL, or its size) and, before that, the first of each
+    // landmark of the names that often lies far ahead or nowhere (an image's marker, '<', '>'),
+    // each the end where there is none. Found together a stretch at a time, while the stretch is
+    // in the cache, so that a long text is read from memory once for all of them, not once each.
+    struct Start
+    {
+        size_t end;
+        size_t altMarker;
+        size_t open;
+        size_t close;
+    };
+    static Start start(std::string_view text, bool skipHtml);
+
+    // Takes what start() found for the walk's text, which must be this search's text.
+    void begin(const Start& start);
+
     // The first position at or after a given one where something stands (the text's size when
     // nothing does), kept from the last question: a question within the stretch already searched
     // costs nothing.
@@ -44,6 +60,13 @@ public:
             : m_text(text)
             , m_search(search)
         {}
+
+        // What a search from `position` found, known beforehand.
+        void know(size_t position, size_t found)
+        {
+            m_askedFrom = position;
+            m_found = found;
+        }
 
         size_t from(size_t position)
         {

@@ -349,5 +349,31 @@ TEST(LinkWalk, GivesTheSameIntoOneLinkKeptFromAddressToAddress)
     }
 }
 
+// The walk looks for the first image marker, '<', '>' and NUL of a long text a stretch of 256 KiB
+// at a time; each stands here at a stretch's end, or only in a later stretch, behind an address
+// whose name reaches it.
+TEST(LinkWalk, GivesWhatThePressesGiveWhereLandmarksStandFarIntoALongText)
+{
+    constexpr size_t kStretch = 256 * 1024;
+    const auto filledTo = [](std::string text, size_t size) {
+        text.resize(size, 'x');
+        return text + " http://a/2 ";
+    };
+    const std::string start = "http://a/1 words ";
+    const std::pair<const char*, std::string> texts[] = {
+        { "MarkerAcrossTheEnd", filledTo(start, kStretch - 14) + "alt=\"picture\" tail http://a/3 end" },
+        { "MarkerJustBeyond", filledTo(start, kStretch) + "alt=\"picture\" tail http://a/3 end" },
+        { "NulInTheSecond", filledTo(start, kStretch + 5) + std::string(1, '\0') + "<i>alt=\"no\"> http://a/3" },
+        { "TagsInTheSecond", filledTo(start, kStretch + 100) + "<b>bold</b> word> http://a/3 end" },
+        { "CloseFirstOpenLater", filledTo(start + "a>b ", 2 * kStretch + 3) + "<i>x</i> more http://a/3 end" },
+    };
+    for (const auto& [name, text] : texts) {
+        for (const Marks marks : { Marks { Side::After, true, 40 }, Marks { Side::Automatic, true, 40 },
+                                   Marks { Side::After, true, 5 } }) {
+            EXPECT_EQ(walkOver(text, marks).links, pressesOn(text, marks)) << name << " limit " << marks.limit;
+        }
+    }
+}
+
 } // namespace
 } // namespace linkstow
