@@ -39,39 +39,47 @@ constexpr CommandLineOption kOptions[] = {
     { "--clipboard", false }, { "--html", false },      { "--tidy", false },
 };
 
-constexpr CommandLineHelp kHelp {
+// The text of --help around the default name length, which only the settings reader states.
+constexpr const char* kUsageBeforeDefault
+    = "Usage: linkstow-find [OPTION]... [FILE]...\n"
+      "Lists every web address of a text with the name that LinkStow's Find URL proposes for it,\n"
+      "walking the text as press after press of Find URL would. The text is each FILE in turn, or\n"
+      "standard input when FILE is - or absent; UTF-8 (with or without a byte order mark), UTF-16\n"
+      "with its byte order mark, else the bytes as they are. Each address is one line: the\n"
+      "address, a tab, the name; with more than one FILE, the file and a tab first.\n"
+      "\n"
+      "  --tidy             take addresses and names as a reader would: http, https, ftp,\n"
+      "                     www. and mailto: addresses without the punctuation behind them,\n"
+      "                     each once; a Markdown link named by its label, an HTML anchor by\n"
+      "                     its text; a name keeps dots, hyphens and brackets\n"
+      "  --clipboard        read the text on the system clipboard (it is never written); where\n"
+      "                     its text holds no address, the links of the copied HTML, as Find URL\n"
+      "  --html             with --clipboard: the links of the copied HTML whenever there is HTML\n"
+      "  --side SIDE        take names from the text before or after each address, or from\n"
+      "                     the longer side: before, after or automatic (the default)\n"
+      "  --keep-html        keep HTML markup in the names (Skip HTML off)\n"
+      "  --name-length N    the most bytes a name keeps; 0 or less for no limit (default:\n"
+      "                     NameLength of the settings file, else ";
+constexpr const char* kUsageAfterDefault
+    = ")\n"
+      "  --json             one JSON object per line: url, name and offset (in bytes), and\n"
+      "                     file with more than one FILE\n"
+      "  --save DIR         save every address as an Internet Shortcut (NAME.url) in DIR,\n"
+      "                     never replacing one: a name in use gets \"NAME (2).url\" and so on;\n"
+      "                     each failure and the count of saves go to standard error\n"
+      "  --dry-run          with --save: list what would be written, write nothing\n"
+      "  -h, --help         show this help and exit\n"
+      "  --version          show the version and exit\n"
+      "\n"
+      "Exit status: 0 when all went well (a text without an address too), 1 when an input\n"
+      "could not be read, the list not written, a shortcut not saved or a text is beyond what\n"
+      "the walk reads (a press reads 2 GiB; --tidy has no limit), 2 for a wrong command line.\n";
+
+const std::string kUsage = kUsageBeforeDefault + std::to_string(StartSettings {}.nameLengthLimit) + kUsageAfterDefault;
+
+const CommandLineHelp kHelp {
     .program = kProgram,
-    .usage = "Usage: linkstow-find [OPTION]... [FILE]...\n"
-             "Lists every web address of a text with the name that LinkStow's Find URL proposes for it,\n"
-             "walking the text as press after press of Find URL would. The text is each FILE in turn, or\n"
-             "standard input when FILE is - or absent; UTF-8 (with or without a byte order mark), UTF-16\n"
-             "with its byte order mark, else the bytes as they are. Each address is one line: the\n"
-             "address, a tab, the name; with more than one FILE, the file and a tab first.\n"
-             "\n"
-             "  --tidy             take addresses and names as a reader would: http, https, ftp,\n"
-             "                     www. and mailto: addresses without the punctuation behind them,\n"
-             "                     each once; a Markdown link named by its label, an HTML anchor by\n"
-             "                     its text; a name keeps dots, hyphens and brackets\n"
-             "  --clipboard        read the text on the system clipboard (it is never written); where\n"
-             "                     its text holds no address, the links of the copied HTML, as Find URL\n"
-             "  --html             with --clipboard: the links of the copied HTML whenever there is HTML\n"
-             "  --side SIDE        take names from the text before or after each address, or from\n"
-             "                     the longer side: before, after or automatic (the default)\n"
-             "  --keep-html        keep HTML markup in the names (Skip HTML off)\n"
-             "  --name-length N    the most bytes a name keeps; 0 or less for no limit (default:\n"
-             "                     NameLength of the settings file, else 40)\n"
-             "  --json             one JSON object per line: url, name and offset (in bytes), and\n"
-             "                     file with more than one FILE\n"
-             "  --save DIR         save every address as an Internet Shortcut (NAME.url) in DIR,\n"
-             "                     never replacing one: a name in use gets \"NAME (2).url\" and so on;\n"
-             "                     each failure and the count of saves go to standard error\n"
-             "  --dry-run          with --save: list what would be written, write nothing\n"
-             "  -h, --help         show this help and exit\n"
-             "  --version          show the version and exit\n"
-             "\n"
-             "Exit status: 0 when all went well (a text without an address too), 1 when an input\n"
-             "could not be read, the list not written, a shortcut not saved or a text is beyond what\n"
-             "the walk reads (a press reads 2 GiB; --tidy has no limit), 2 for a wrong command line.\n",
+    .usage = kUsage.c_str(),
     .takesFiles = true,
     .options = kOptions,
     .anyNumberOfFiles = true,
