@@ -77,8 +77,8 @@ bool LinkWalk::next(FoundLink& link)
     const size_t before = from - m_at;
     const size_t after = rest.size() - static_cast<size_t>(end);
     if (takesTextBefore(before, after, m_marks))
-        link.name = nameOfSide(rest.substr(0, before > 0 ? before - 1 : 0), m_marks.skipHtml, m_limit,
-                               std::move(link.name));
+        link.name
+            = nameOfSide(rest.substr(0, before > 0 ? before - 1 : 0), m_marks.skipHtml, m_limit, std::move(link.name));
     else
         link.name = m_names.nameFrom(to + 1, std::move(link.name));
     // The press leaves the text behind the delimiter that ended the URL.

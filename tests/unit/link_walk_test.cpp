@@ -368,8 +368,8 @@ TEST(LinkWalk, GivesWhatThePressesGiveWhereLandmarksStandFarIntoALongText)
         { "CloseFirstOpenLater", filledTo(start + "a>b ", 2 * kStretch + 3) + "<i>x</i> more http://a/3 end" },
     };
     for (const auto& [name, text] : texts) {
-        for (const Marks marks : { Marks { Side::After, true, 40 }, Marks { Side::Automatic, true, 40 },
-                                   Marks { Side::After, true, 5 } }) {
+        for (const Marks marks :
+             { Marks { Side::After, true, 40 }, Marks { Side::Automatic, true, 40 }, Marks { Side::After, true, 5 } }) {
             EXPECT_EQ(walkOver(text, marks).links, pressesOn(text, marks)) << name << " limit " << marks.limit;
         }
     }
