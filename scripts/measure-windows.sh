@@ -2,7 +2,9 @@
 # Measures the Windows program under Wine as a person sees it, in a fresh prefix and X server of
 # its own: start to window shown, and a press of Find URL on 10 MiB of clipboard text (key press
 # to the remaining text on the X clipboard), beside a plain program that reads the same text from
-# the clipboard once (bench/win32/plain_clipboard_read). Prints each run and the median.
+# the clipboard once (bench/win32/plain_clipboard_read); then the program's threads and resident
+# memory through 50 presses against a clipboard owner that never answers
+# (tests/win32/silent_clipboard_owner). Prints each run and the median.
 #   usage: measure-windows.sh [BUILD_DIR] [RUNS]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,6 +13,7 @@ runs=${2:-5}
 program=$(find "$build" -name linkstow.exe -not -path '*/_CPack_Packages/*' | head -n 1)
 [ -n "$program" ] || { echo "no linkstow.exe under $build"; exit 1; }
 plain_reader=$(find "$build" -name plain_clipboard_read.exe | head -n 1)
+silent_owner=$(find "$build" -name silent_clipboard_owner.exe | head -n 1)
 root=$build/wine-measure
 "$here/../tests/wine/wine_prefix.sh" setup "$root" || exit 1
 trap '"$here/../tests/wine/wine_prefix.sh" cleanup "$root"; rm -rf "$work"' EXIT
@@ -73,6 +76,30 @@ for run in $(seq "$runs"); do
 done
 stop_program
 [ ${#presses[@]} -gt 0 ] && echo "press on 10 MiB, median of ${#presses[@]}: $(printf '%s\n' "${presses[@]}" | median) ms"
+
+# Presses against an owner that offers text and never hands it out: only the first press's read
+# waits for it, so the threads and the memory stay as they were after that press. The Linux
+# process of the program counts its threads and its resident memory.
+if [ -n "$silent_owner" ]; then
+    start_windows_program "$work/bin/linkstow.exe" "$work/log" || exit 1
+    wine "$silent_owner" "ready$$" "release$$" 'late https://late.example/' </dev/null >"$work/owner.log" 2>&1 &
+    owner=$!
+    for _ in $(seq 200); do
+        grep -q ready "$work/owner.log" && break
+        sleep 0.1
+    done
+    held() { awk '/^Threads:/ { t = $2 } /^VmRSS:/ { r = $2 } END { printf "%d threads, %.1f MB", t, r / 1024 }' \
+        "/proc/$app_pid/status"; }
+    echo "before the presses against a silent owner: $(held)"
+    for press in $(seq 50); do
+        click_find_url
+        # The first press waits for the owner until its deadline.
+        [ "$press" = 1 ] && sleep 6 || sleep 0.2
+        case $press in 1 | 10 | 50) echo "after press $press against a silent owner: $(held)" ;; esac
+    done
+    kill "$owner" 2>/dev/null
+    stop_program
+fi
 
 # The same text read once by a program that does nothing else, each time freshly offered.
 [ -n "$plain_reader" ] || exit 0

@@ -37,6 +37,8 @@ Form formOf(std::string_view bytes)
     return { Encoding::Utf8, 0 };
 }
 
+} // namespace
+
 std::string upToFirstNul(std::string text)
 {
     const size_t nul = text.find('\0');
@@ -44,8 +46,6 @@ std::string upToFirstNul(std::string text)
         text.resize(nul);
     return text;
 }
-
-} // namespace
 
 std::string offeredText(std::string bytes)
 {

@@ -11,6 +11,9 @@ namespace linkstow {
 inline constexpr std::string_view kHtmlForm = "text/html";
 inline constexpr std::array<std::string_view, 2> kPageAddressForms = { "chromium/x-source-url", "text/x-moz-url-priv" };
 
+// A clipboard's text ends before its first NUL.
+std::string upToFirstNul(std::string text);
+
 // The text of a clipboard form that is not one of the plain text forms, such as the HTML of a
 // copied page and its address. Owners write it as UTF-8, whose bytes are kept as they are, or as
 // UTF-16: in the byte order of its mark, which is dropped, or, without a mark, in the order that

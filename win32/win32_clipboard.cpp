@@ -1,11 +1,13 @@
 #include "win32/win32_clipboard.h"
 
+#include "extract/cf_html.h"
 #include "text/unicode_text.h"
 #include "win32/win32_handles.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -104,18 +106,21 @@ std::string readCodePageText(HANDLE data, UINT codePage)
     return unicode::toUtf8(std::wstring_view(units));
 }
 
-// The text on offer. The read runs on a thread of its own, which has no window to open the
-// clipboard with.
-std::string readOpenedText()
+// The text on offer, and the clipboard's sequence number once it is read (an owner that renders
+// its text on demand has done so then). The read runs on a thread of its own, which has no window
+// to open the clipboard with.
+std::string readOpenedText(DWORD& sequence)
 {
     const OpenClipboardSession session(nullptr);
     if (!session.isOpen())
         return {};
+    std::string text;
     if (const HANDLE unicodeText = GetClipboardData(CF_UNICODETEXT))
-        return readUnicodeText(unicodeText);
-    if (const HANDLE ansiText = GetClipboardData(CF_TEXT))
-        return readCodePageText(ansiText, codePageOfClipboardLocale());
-    return {};
+        text = readUnicodeText(unicodeText);
+    else if (const HANDLE ansiText = GetClipboardData(CF_TEXT))
+        text = readCodePageText(ansiText, codePageOfClipboardLocale());
+    sequence = GetClipboardSequenceNumber();
+    return text;
 }
 
 // Waits for the event until the tick count reaches the end. The window goes on painting and
@@ -152,17 +157,32 @@ bool textOnOffer()
     return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0 || IsClipboardFormatAvailable(CF_TEXT) != 0;
 }
 
+// The registered format in which browsers put the HTML of what was copied.
+UINT htmlFormat()
+{
+    static const UINT format = RegisterClipboardFormatW(L"HTML Format");
+    return format;
+}
+
+std::optional<HtmlForm> readHtmlForm(HANDLE data)
+{
+    const LockedGlobal html(data);
+    if (html.data() == nullptr)
+        return std::nullopt;
+    return htmlFormOfCfHtml(textIn<char>(html));
+}
+
 } // namespace
 
-// One press's read, made by a thread of its own: first whether text is on offer (which the system
-// may also ask the owner), then the text. The thread writes each answer before it sets the event
-// that tells it; whoever waits reads it only after.
+// One read, made by a thread of its own: first whether the form is on offer (which the system may
+// also ask the owner), then the form. The thread writes each answer before it sets the event that
+// tells it; whoever waits reads it only after.
 struct Win32Clipboard::Read
 {
-    Read()
+    explicit Read(ULONGLONG deadline)
         : said(CreateEventW(nullptr, TRUE, FALSE, nullptr))
         , done(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-        , end(GetTickCount64() + static_cast<ULONGLONG>(kPressReadDeadline.count()))
+        , end(deadline)
     {}
     ~Read()
     {
@@ -174,12 +194,52 @@ struct Win32Clipboard::Read
     Read(const Read&) = delete;
     Read& operator=(const Read&) = delete;
 
+    bool waiting() const { return WaitForSingleObject(done, 0) == WAIT_TIMEOUT; }
+
     HANDLE said;
     HANDLE done;
     ULONGLONG end;
     bool offered = false;
     std::string text;
+    std::optional<HtmlForm> html;
+    DWORD sequence = 0; // the clipboard's sequence number between the text's read and the HTML's
 };
+
+namespace {
+
+// An owner that never answers holds its reader's thread until it ends. However many presses come
+// meanwhile, only that one thread waits, for every clipboard of the process: a later read ends at
+// once with nothing, and the clipboard stays with the thread that holds it open.
+std::mutex g_waitingMutex;
+std::weak_ptr<Win32Clipboard::Read> g_lastRead;
+
+ULONGLONG deadlineFromNow() { return GetTickCount64() + static_cast<ULONGLONG>(kPressReadDeadline.count()); }
+
+void readTextOnOffer(Win32Clipboard::Read& read)
+{
+    read.offered = textOnOffer();
+    SetEvent(read.said);
+    if (read.offered)
+        read.text = readOpenedText(read.sequence);
+    else
+        read.sequence = GetClipboardSequenceNumber();
+}
+
+void readHtmlOnOffer(Win32Clipboard::Read& read)
+{
+    read.offered = IsClipboardFormatAvailable(htmlFormat()) != 0;
+    SetEvent(read.said);
+    if (!read.offered)
+        return;
+    const OpenClipboardSession session(nullptr);
+    if (!session.isOpen())
+        return;
+    read.sequence = GetClipboardSequenceNumber();
+    if (const HANDLE html = GetClipboardData(htmlFormat()))
+        read.html = readHtmlForm(html);
+}
+
+} // namespace
 
 Win32Clipboard::Win32Clipboard(HWND owner)
     : m_owner(owner)
@@ -188,48 +248,79 @@ Win32Clipboard::Win32Clipboard(HWND owner)
 // A thread still waiting for an owner keeps its read alive by itself.
 Win32Clipboard::~Win32Clipboard() = default;
 
-// Each read has a thread of its own: one still waiting for an earlier press's owner keeps its own
-// answer, and holds at most the clipboard open, which makes this read's opening fail at once.
-std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead()
+// Nothing when the read cannot start; while another read still waits, one that has said it found
+// nothing, at once.
+std::shared_ptr<Win32Clipboard::Read> Win32Clipboard::startRead(ULONGLONG end, void (*work)(Read&))
 {
-    auto read = std::make_shared<Read>();
+    auto read = std::make_shared<Read>(end);
     if (read->said == nullptr || read->done == nullptr)
         return nullptr;
+    const std::lock_guard<std::mutex> lock(g_waitingMutex);
+    if (const std::shared_ptr<Read> last = g_lastRead.lock(); last && last->waiting()) {
+        read->offered = true;
+        SetEvent(read->said);
+        SetEvent(read->done);
+        return read;
+    }
     try {
-        std::thread([read] {
-            read->offered = textOnOffer();
+        std::thread([read, work] {
+            work(*read);
             SetEvent(read->said);
-            if (read->offered)
-                read->text = readOpenedText();
             SetEvent(read->done);
         }).detach();
     } catch (const std::system_error&) {
         return nullptr;
     }
+    g_lastRead = read;
     return read;
 }
 
 // The read is held here too: a message handled while waiting may start another press, which
-// takes m_current over.
+// takes the members over.
 bool Win32Clipboard::hasText()
 {
-    const std::shared_ptr<Read> read = startRead();
+    const std::shared_ptr<Read> read = startRead(deadlineFromNow(), readTextOnOffer);
     m_current = read;
+    m_press = read;
+    m_ownerFellSilent = false;
     if (!read)
         return false;
     // An owner that has not said by the deadline offers text that never comes.
-    return !waitHandlingMessages(read->said, read->end) || read->offered;
+    if (!waitHandlingMessages(read->said, read->end)) {
+        m_ownerFellSilent = true;
+        return true;
+    }
+    return read->offered;
 }
 
 std::string Win32Clipboard::readText()
 {
     std::shared_ptr<Read> read = std::exchange(m_current, nullptr);
+    if (!read) {
+        read = startRead(deadlineFromNow(), readTextOnOffer);
+        m_press = read;
+    }
     if (!read)
-        read = startRead();
-    // A text that comes after the deadline stays with the thread and belongs to no press.
-    if (!read || !waitHandlingMessages(read->done, read->end))
         return {};
+    // A text that comes after the deadline stays with the thread and belongs to no press.
+    if (!waitHandlingMessages(read->done, read->end)) {
+        m_ownerFellSilent = true;
+        return {};
+    }
     return std::move(read->text);
+}
+
+// Read after the text, by the press's deadline; a clipboard that another program took between the
+// two reads has no HTML form of that text.
+std::optional<HtmlForm> Win32Clipboard::readHtml()
+{
+    const std::shared_ptr<Read> press = std::exchange(m_press, nullptr);
+    const std::shared_ptr<Read> read = startRead(press ? press->end : deadlineFromNow(), readHtmlOnOffer);
+    if (!read || !waitHandlingMessages(read->done, read->end))
+        return std::nullopt;
+    if (press && read->sequence != press->sequence)
+        return std::nullopt;
+    return std::move(read->html);
 }
 
 void Win32Clipboard::writeText(const std::string& text)

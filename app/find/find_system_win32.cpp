@@ -59,7 +59,10 @@ std::vector<std::string> programArguments(int argc, char* argv[])
 ClipboardText readClipboardText(bool preferHtml)
 {
     Win32Clipboard clipboard(nullptr);
-    return { pressText(clipboard, preferHtml), {} };
+    std::string text = pressText(clipboard, preferHtml);
+    if (clipboard.ownerFellSilent())
+        return { std::nullopt, "its owner did not answer within 5 s" };
+    return { std::move(text), {} };
 }
 
 bool forbiddenInName(char c) { return isForbiddenInWindowsName(c); }

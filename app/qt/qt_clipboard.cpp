@@ -27,14 +27,6 @@ const QString kUriList = QStringLiteral("text/uri-list");
 // How long the window waits for its own event of the server's time.
 constexpr int kServerTimeWaitMs = 1000;
 
-std::string upToFirstNul(std::string text)
-{
-    const size_t nul = text.find('\0');
-    if (nul != std::string::npos)
-        text.resize(nul);
-    return text;
-}
-
 } // namespace
 
 bool offersText(const QStringList& formats) { return formats.contains(kUtf8Text) || formats.contains(kPlainText); }

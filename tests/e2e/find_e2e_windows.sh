@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # linkstow-find.exe under Wine: its output into a file as UTF-8 bytes, a file named outside
-# ASCII, the settings file beside the program, the command line's exit codes, a batch save and
-# the clipboard's Unicode text offered from X by xclip.
-#   usage: find_e2e_windows.sh PATH_TO_LINKSTOW_FIND_EXE WINE_ROOT
+# ASCII, the settings file beside the program, the command line's exit codes, a batch save, the
+# clipboard's Unicode text offered from X by xclip, and the HTML of a copied page: from X through
+# Wine's bridge, and as a Windows browser copies it (HTML_OWNER_EXE, with offsets true and false).
+#   usage: find_e2e_windows.sh PATH_TO_LINKSTOW_FIND_EXE WINE_ROOT HTML_OWNER_EXE
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "$1")
+html_owner=$(readlink -f "$3")
 wine_root=$2
 source "$here/../wine/wine_session.sh"
 
@@ -84,5 +86,53 @@ for _ in 1 2 3; do
 done
 [ "$got" = "${want}x" ] && pass "clipboard" || fail "clipboard: $got"
 [ "$(clipboard_text)" = "$text" ] && pass "clipboard left as it was" || fail "clipboard changed: $(clipboard_text)"
+
+# A page copied in a browser on X: Wine's bridge offers X's text/html to Windows programs as
+# "HTML Format", with its header but without SourceURL. Firefox writes the addresses absolute.
+offer_owned_html() {
+    [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null && wait "$owner_pid" 2>/dev/null
+    printf '%s' "$1" | xclip -selection clipboard -t text/html -i -quiet >/dev/null 2>&1 &
+    owner_pid=$!
+    for _ in $(seq 100); do
+        [ "$(timeout 5 xclip -selection clipboard -o -t text/html 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+# Only the addresses: the names follow the press's rules, which the unit tests check.
+clipboard_addresses() { timeout 20 wine "$work/bin/linkstow-find.exe" --clipboard 2>/dev/null | cut -f1; }
+html='<p>Search <a href="https://a.example/find?q=links&amp;lang=en">the list</a> or read'
+html+=' <a href="https://b.example/caf'$'\xc3\xa9''">the caf'$'\xc3\xa9''</a></p>'
+want='https://a.example/find?q=links&lang=en'$'\n''https://b.example/caf'$'\xc3\xa9'
+got=
+for _ in 1 2 3; do
+    offer_owned_html "$html" || break
+    got=$(clipboard_addresses)
+    [ "$got" = "$want" ] && break
+done
+[ "$got" = "$want" ] && pass "a copied page through Wine's bridge" || fail "a copied page through Wine's bridge: $got"
+[ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null && wait "$owner_pid" 2>/dev/null
+owner_pid=
+
+# A page copied in a Windows browser: its words as the text, its links only in "HTML Format",
+# relative to the page's address in SourceURL; a link to the page itself is none of its links.
+printf '%s' '<p>Read <a href="../guide/setup.html">the guide</a>, <a href="notes?a=1&amp;b=2">the notes</a>' \
+    ' and <a href="#top">the top</a></p>' >"$work/copy.html"
+words='Read the guide, the notes and the top.'
+page='https://docs.example/guide/intro.html'
+want='https://docs.example/guide/setup.html'$'\n''https://docs.example/guide/notes?a=1&b=2'
+if wine "$html_owner" "$(windows_path "$work/copy.html")" "$words" "$page"; then
+    got=$(clipboard_addresses)
+    [ "$got" = "$want" ] && pass "a Windows browser's copy" || fail "a Windows browser's copy: $got"
+else
+    fail "the HTML owner could not take the clipboard"
+fi
+# Offsets that lie: no HTML form, so the words alone, which hold no address.
+if wine "$html_owner" "$(windows_path "$work/copy.html")" "$words" "$page" lying; then
+    got=$(timeout 20 wine "$work/bin/linkstow-find.exe" --clipboard 2>"$work/err"; printf 'x%s' "$?")
+    [ "$got" = x0 ] && pass "a copy whose offsets lie" || fail "a copy whose offsets lie: $got $(cat "$work/err")"
+else
+    fail "the HTML owner could not take the clipboard"
+fi
 
 finish_checks

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real linkstow.exe under Wine with a settings file beside it, owns the X clipboard
 # from another process (xclip), clicks and types with xdotool, and checks what the program left
-# on the clipboard and on disk: Find URL walking a passage, Quick Save's bytes, Save In through
-# the system's dialog, the error box, the settings file and Exit's code.
+# on the clipboard and on disk: Find URL walking a passage and a copied page's HTML, Quick Save's
+# bytes, Save In through the system's dialog, the error box, the settings file and Exit's code.
 #   usage: linkstow_e2e_windows.sh PATH_TO_LINKSTOW_EXE WINE_ROOT [DPI]
 # With DPI (144 for 150 %), the prefix's screen has that many dots per inch while the suite runs.
 set -uo pipefail
@@ -115,6 +115,45 @@ check_press_without_address() {
     quick_save_and_check "$work/out/Third.url" '' 'Quick Save after a press that found no address'
 }
 
+# A page copied in a browser on X: Wine's bridge offers its text/html to the program as
+# "HTML Format". The press takes the first link, its character references read, and writes the
+# rest of the passage back as text, which makes Wine the clipboard's owner (Wine offers
+# COMPOUND_TEXT, xclip does not); Quick Save then writes the link.
+offer_html_clipboard() {
+    printf '%s' "$1" | xclip -selection clipboard -t text/html -i
+    for _ in $(seq 100); do
+        [ "$(timeout 5 xclip -selection clipboard -o -t text/html 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+wine_owns_clipboard() { timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx COMPOUND_TEXT; }
+
+check_copied_page() {
+    local html='<p>Search <a href="https://a.example/find?q=links&amp;lang=en">the list</a> now</p>'
+    offer_html_clipboard "$html" || { fail "could not offer the page's HTML"; return 1; }
+    click_find_url
+    local started=$SECONDS last_offer=$SECONDS
+    until wine_owns_clipboard; do
+        if [ $((SECONDS - started)) -ge 30 ]; then
+            fail "Find URL on a copied page left the clipboard as it was"
+            return 1
+        fi
+        # As with text, Wine's bridge may sleep through the request until the page is offered again.
+        if [ $((SECONDS - last_offer)) -ge 2 ]; then
+            clipboard_stalls=$((clipboard_stalls + 1))
+            offer_html_clipboard "$html" || true
+            last_offer=$SECONDS
+        fi
+        sleep 0.05
+    done
+    pass "Find URL on a page's HTML from X"
+    # Wine's EndFragment counts the line end that Wine puts before the fragment's end marker, so
+    # the name taken from the text after the link ends in a blank.
+    quick_save_and_check "$work/out/the list now .url" 'https://a.example/find?q=links&lang=en' \
+        'Quick Save of the first link of a copied page'
+}
+
 check_quick_save() {
     press_find_url 'Todays headlines in brief https://news.example/today more: https://x.example/m' \
         'more: https://x.example/m' 'Find URL before Quick Save'
@@ -184,6 +223,7 @@ check_devices_untouched() {
 start_program
 check_walkthrough
 check_press_without_address
+check_copied_page
 check_quick_save
 check_save_in
 check_error_box

@@ -1,3 +1,4 @@
+#include "tests/support/browser_copy.h"
 #include "tests/win32/silent_clipboard_owner.h"
 #include "tests/win32/window_harness.h"
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <tlhelp32.h>
+#include <tuple>
 
 namespace linkstow {
 namespace {
@@ -148,6 +151,50 @@ TEST(Win32ClipboardWalk, TheNameIsCutToTheLimitOfTheSettings)
     EXPECT_EQ(windowText(w.MemoFilename), "A lon");
 }
 
+// A copy as a Windows browser makes it: the words of the links as the text, and "HTML Format".
+void offerBrowserCopy(HWND owner, const std::wstring& words, const std::string& html)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    for (const auto& [format, bytes, size] :
+         { std::tuple<UINT, const void*, size_t> { CF_UNICODETEXT, words.c_str(),
+                                                   (words.size() + 1) * sizeof(wchar_t) },
+           std::tuple<UINT, const void*, size_t> { RegisterClipboardFormatW(L"HTML Format"), html.c_str(),
+                                                   html.size() + 1 } }) {
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+        ASSERT_NE(memory, nullptr);
+        std::memcpy(GlobalLock(memory), bytes, size);
+        GlobalUnlock(memory);
+        SetClipboardData(format, memory);
+    }
+    CloseClipboard();
+}
+
+// The links stand only in the HTML: the presses walk them, made absolute against the page's
+// address, and the rest of the passage goes back onto the clipboard as text. Offsets that lie
+// leave the words, which hold no address.
+TEST(Win32ClipboardWalk, FindUrlWalksTheLinksOfABrowsersCopy)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    BrowserCopy copy;
+    copy.fragment = "<p>Read <a href=\"../guide/setup.html\">the guide</a> and "
+                    "<a href=\"notes?a=1&amp;b=2\">the notes</a></p>";
+    copy.pageAddress = "https://docs.example/guide/intro.html";
+    const std::wstring words = L"Read the guide and the notes";
+    offerBrowserCopy(w.handle(), words, copy.data());
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "https://docs.example/guide/setup.html");
+    EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"HTML Format")));
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "https://docs.example/guide/notes?a=1&b=2");
+
+    offerBrowserCopy(w.handle(), words, copy.data(true));
+    harness.press(w.ButtonParse);
+    EXPECT_EQ(windowText(w.MemoURL), "");
+    EXPECT_EQ(windowText(w.MemoFilename), "Read the guide and the notes");
+}
+
 // What another thread sees of the window while a press waits for a silent owner.
 struct SeenWhileWaiting
 {
@@ -205,6 +252,51 @@ TEST(Win32ClipboardWalk, ASilentOwnerHoldsAPressOnlyUntilTheDeadlineAndTheWindow
     EXPECT_TRUE(seen.painted) << "the window painted while the press waited";
     EXPECT_EQ(windowText(w.MemoURL), "");
     EXPECT_EQ(windowText(w.MemoFilename), "");
+}
+
+int threadsOfThisProcess()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    THREADENTRY32 entry {};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
+// While the first press still waits for a silent owner, every later press reads nothing and ends
+// with empty boxes, and starts no thread of its own: only the first press's thread waits.
+TEST(Win32ClipboardWalk, PressesWhileAReadStillWaitsLeaveNoThreadBehind)
+{
+    WindowHarness harness;
+    TLinkStowF1& w = *harness.window;
+    // A press on an owner that answers leaves no thread.
+    offer(w.handle(), "Title ftp://a.b/x");
+    harness.press(w.ButtonParse);
+    ASSERT_EQ(windowText(w.MemoURL), "ftp://a.b/x");
+    const int before = threadsOfThisProcess();
+    ASSERT_GT(before, 0);
+    const SilentClipboardOwner silent(L"late https://late.example/");
+    ASSERT_TRUE(silent.started());
+    int afterFirst = 0;
+    for (int press = 1; press <= 50; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        harness.type(w.MemoURL, "ftp://old.example/");
+        harness.type(w.MemoFilename, "Old");
+        harness.press(w.ButtonParse);
+        ASSERT_EQ(windowText(w.MemoURL), "");
+        ASSERT_EQ(windowText(w.MemoFilename), "");
+        if (press == 1)
+            afterFirst = threadsOfThisProcess();
+    }
+    // Under Wine, the first read that waits on another program comes with one thread of Wine's own.
+    EXPECT_LE(afterFirst, before + 2);
+    EXPECT_LE(threadsOfThisProcess(), afterFirst);
+    EXPECT_TRUE(silent.stillSilent());
 }
 
 } // namespace

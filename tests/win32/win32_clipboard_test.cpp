@@ -23,7 +23,7 @@ protected:
 
     // Puts each given format on the clipboard, as one program's offer.
     void offer(std::optional<std::wstring> unicode, std::optional<std::string> ansi = std::nullopt,
-               std::optional<LCID> locale = std::nullopt)
+               std::optional<LCID> locale = std::nullopt, std::optional<std::string> html = std::nullopt)
     {
         ASSERT_TRUE(OpenClipboard(m_owner));
         EmptyClipboard();
@@ -33,6 +33,8 @@ protected:
             put(CF_TEXT, ansi->c_str(), ansi->size() + 1);
         if (locale)
             put(CF_LOCALE, &*locale, sizeof(LCID));
+        if (html)
+            put(RegisterClipboardFormatW(L"HTML Format"), html->c_str(), html->size() + 1);
         CloseClipboard();
     }
 
@@ -103,6 +105,7 @@ TEST_F(Win32ClipboardTest, UnicodeTextIsReadAsUtf8AndWrittenBackUnitForUnit)
         EXPECT_TRUE(clipboard.hasText());
         const std::string read = clipboard.readText();
         EXPECT_EQ(read, c.utf8);
+        EXPECT_FALSE(clipboard.ownerFellSilent());
         clipboard.writeText(read);
         EXPECT_EQ(unicodeOnOffer(), c.units);
     }
@@ -138,6 +141,66 @@ TEST_F(Win32ClipboardTest, AClipboardWithoutTextReadsAsTheEmptyText)
     EXPECT_EQ(unicodeOnOffer(), std::optional<std::wstring>(L""));
 }
 
+// "HTML Format" as Chromium writes it on Windows: the header with its offsets and the page's
+// address, then the HTML around the fragment's markers, UTF-8.
+const std::string kChromiumCopy
+    = "Version:0.9\r\n"
+      "StartHTML:0000000144\r\n"
+      "EndHTML:0000000243\r\n"
+      "StartFragment:0000000180\r\n"
+      "EndFragment:0000000207\r\n"
+      "SourceURL:https://news.example/caf\xC3\xA9/\r\n"
+      "<html>\r\n<body>\r\n<!--StartFragment--><a href=\"a.html\">\xE6\x9D\xB1\xE4\xBA\xAC</a>"
+      "<!--EndFragment-->\r\n</body>\r\n</html>";
+
+struct HtmlCase
+{
+    const char* name;
+    std::optional<std::string> offered;
+    std::optional<HtmlForm> form;
+};
+
+// The text is read as before; the HTML form beside it by its header's offsets, in the same press.
+TEST_F(Win32ClipboardTest, ABrowsersCopyGivesItsHtmlFormBesideTheText)
+{
+    std::string lying = kChromiumCopy;
+    lying.replace(lying.find("EndFragment:0000000207"), 22, "EndFragment:0000000999");
+    for (const HtmlCase& c : {
+             HtmlCase {
+                 "as Chromium writes it", kChromiumCopy,
+                 HtmlForm { "<a href=\"a.html\">\xE6\x9D\xB1\xE4\xBA\xAC</a>", "https://news.example/caf\xC3\xA9/" } },
+             HtmlCase { "offsets that lie", lying, std::nullopt },
+             HtmlCase { "no HTML Format", std::nullopt, std::nullopt },
+         }) {
+        SCOPED_TRACE(c.name);
+        offer(L"\u6771\u4EAC", std::nullopt, std::nullopt, c.offered);
+        Win32Clipboard clipboard(m_owner);
+        EXPECT_TRUE(clipboard.hasText());
+        EXPECT_EQ(clipboard.readText(), "\xE6\x9D\xB1\xE4\xBA\xAC");
+        const std::optional<HtmlForm> form = clipboard.readHtml();
+        ASSERT_EQ(form.has_value(), c.form.has_value());
+        if (form) {
+            EXPECT_EQ(form->html, c.form->html);
+            EXPECT_EQ(form->pageAddress, c.form->pageAddress);
+        }
+    }
+}
+
+// An HTML form that another program put there after the press read its text is not that text's.
+TEST_F(Win32ClipboardTest, AnHtmlFormPutThereAfterTheTextWasReadIsNoneOfThePress)
+{
+    offer(L"first words");
+    Win32Clipboard clipboard(m_owner);
+    EXPECT_TRUE(clipboard.hasText());
+    EXPECT_EQ(clipboard.readText(), "first words");
+    offer(L"other words", std::nullopt, std::nullopt, kChromiumCopy);
+    EXPECT_FALSE(clipboard.readHtml());
+    // The next press reads both forms of the clipboard as it is then.
+    EXPECT_TRUE(clipboard.hasText());
+    EXPECT_EQ(clipboard.readText(), "other words");
+    EXPECT_TRUE(clipboard.readHtml());
+}
+
 // Until the owner has answered, the thread that asked may hold the clipboard open.
 bool clipboardOpensWithin(HWND owner, int tries)
 {
@@ -160,7 +223,9 @@ TEST_F(Win32ClipboardTest, AnOwnerThatDoesNotAnswerGivesTheEmptyTextAtTheDeadlin
     Win32Clipboard clipboard(m_owner);
     EXPECT_TRUE(clipboard.hasText());
     EXPECT_EQ(clipboard.readText(), "");
+    EXPECT_TRUE(clipboard.ownerFellSilent()) << "linkstow-find tells a silent owner from an empty clipboard";
     EXPECT_TRUE(silent.stillSilent()) << "the read waited for the owner's answer";
+    EXPECT_FALSE(clipboard.readHtml());
     EXPECT_EQ(clipboard.readText(), "");
     EXPECT_TRUE(silent.stillSilent());
 }
