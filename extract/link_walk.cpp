@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace linkstow {
 
@@ -28,24 +29,39 @@ template<size_t (*search)(std::string_view)> size_t searchFrom(std::string_view 
 } // namespace
 
 LinkWalk::LinkWalk(std::string_view text, const NameMarks& marks, int32_t nameLengthLimit)
-    : m_text(text.substr(0, text.find('\0')))
+    : LinkWalk(text, marks, nameLengthLimit, NameSearch::start(text, marks.skipHtml))
+{}
+
+LinkWalk::LinkWalk(std::string_view text, const NameMarks& marks, int32_t nameLengthLimit,
+                   const NameSearch::Start& start)
+    : m_text(text.substr(0, start.end))
     , m_marks(marks)
     , m_limit(nameLengthLimit)
     , m_scheme(m_text, searchFrom<findScheme>)
     , m_fullStop(m_text, searchFrom<findFullStopBeforeWord>)
     , m_names(m_text, marks.skipHtml, nameLengthLimit, NameSearch::Memory::Remembering)
-{}
+{
+    m_names.begin(start);
+}
 
 std::optional<FoundLink> LinkWalk::next()
 {
-    if (m_done)
+    FoundLink link;
+    if (!next(link))
         return std::nullopt;
+    return link;
+}
+
+bool LinkWalk::next(FoundLink& link)
+{
+    if (m_done)
+        return false;
     const std::string_view rest = m_text.substr(m_at);
     const std::string_view searched = rest.substr(0, kSearchedBytes);
     const std::optional<size_t> anchor = anchorWithin(m_at + searched.size());
     if (!anchor) {
         m_done = true;
-        return std::nullopt;
+        return false;
     }
     int32_t start = 0;
     int32_t end = 0;
@@ -53,19 +69,21 @@ std::optional<FoundLink> LinkWalk::next()
     const size_t from = m_at + static_cast<size_t>(start) - 1;
     const size_t to = m_at + static_cast<size_t>(end);
 
-    FoundLink link { std::string(m_text.substr(from, to - from)), std::string(), from };
+    link.url.assign(m_text.substr(from, to - from));
+    link.offset = from;
     decodeAttributeAddress(m_marks.skipHtml && standsInAttributeValue(rest, from - m_at, to - m_at, *anchor - m_at),
                            link.url);
     // The bytes on each side, the delimiters that ended the URL included.
     const size_t before = from - m_at;
     const size_t after = rest.size() - static_cast<size_t>(end);
     if (takesTextBefore(before, after, m_marks))
-        link.name = nameOfSide(rest.substr(0, before > 0 ? before - 1 : 0), m_marks.skipHtml, m_limit);
+        link.name
+            = nameOfSide(rest.substr(0, before > 0 ? before - 1 : 0), m_marks.skipHtml, m_limit, std::move(link.name));
     else
-        link.name = m_names.nameFrom(to + 1);
+        link.name = m_names.nameFrom(to + 1, std::move(link.name));
     // The press leaves the text behind the delimiter that ended the URL.
     m_at = std::min(to + 1, m_text.size());
-    return link;
+    return true;
 }
 
 // A "://" anywhere in what the press searches wins over every full stop.

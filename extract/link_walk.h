@@ -35,10 +35,16 @@ public:
     // The next address, or nothing once a press would find none.
     std::optional<FoundLink> next();
 
+    // The same into `link`, whose strings keep their room from one address to the next; false
+    // (and `link` as it was) once a press would find none.
+    bool next(FoundLink& link);
+
 private:
     // The first position at or after a given one where something stands, kept from the last
     // question.
     using Landmark = NameSearch::Landmark;
+
+    LinkWalk(std::string_view text, const NameMarks& marks, int32_t nameLengthLimit, const NameSearch::Start& start);
 
     std::optional<size_t> anchorWithin(size_t windowEnd);
 

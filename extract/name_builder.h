@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace linkstow {
 
@@ -32,16 +33,22 @@ inline ByteClasses classify(const ByteBlock& block)
 // blanks as it goes, so that each deletion rule costs one pass. With a length limit it stops
 // once it holds enough bytes to drop a leading blank and cut without splitting a character.
 // Where it decodes character references (a name without its tags), it reads them from the bytes
-// it is given before it filters, a no-break space as a blank.
+// it is given before it filters, a no-break space as a blank. The name is built in the buffer it
+// is given, emptied first, so that a walk naming address after address reuses one.
 class NameBuilder
 {
 public:
-    explicit NameBuilder(int32_t limit, bool decodeReferences = false)
+    explicit NameBuilder(int32_t limit, bool decodeReferences = false, std::string buffer = {})
         : m_limit(limit)
         , m_wanted(limit > 0 ? static_cast<size_t>(limit) + 4 : std::numeric_limits<size_t>::max())
         , m_decodes(decodeReferences)
         , m_references(html::ReferencePlace::Text, true)
-    {}
+        , m_name(std::move(buffer))
+    {
+        m_name.clear();
+        if (limit > 0)
+            m_name.reserve(m_wanted);
+    }
 
     bool full() const { return m_name.size() >= m_wanted; }
 
@@ -64,6 +71,15 @@ public:
     {
         if (m_decodes)
             m_references.finish([this](char c) { appendByte(c); });
+    }
+
+    // Takes one blank, as a block holding only a blank would give it.
+    void appendBlank()
+    {
+        if (m_decodes)
+            m_references.put(' ', [this](char c) { appendByte(c); });
+        else
+            appendByte(' ');
     }
 
     // Takes the bytes of a block whose bits are set in `plain` (kept as they are) or in `blank`
@@ -123,23 +139,5 @@ private:
     html::ReferenceDecoder m_references;
     std::string m_name;
 };
-
-// Feeds text to the builder a block at a time, with the filter and the blank rules (and, where
-// the builder decodes, its character references).
-inline void appendPlain(std::string_view text, NameBuilder& builder)
-{
-    const char* const p = text.data();
-    for (size_t base = 0; base < text.size() && !builder.full(); base += ByteBlock::kSize) {
-        const size_t size = std::min(ByteBlock::kSize, text.size() - base);
-        const ByteBlock block = size == ByteBlock::kSize ? ByteBlock(p + base) : ByteBlock::partial(p + base, size);
-        const uint64_t kept = ByteBlock::first(size);
-        if (builder.decodesIn(block, kept)) {
-            builder.appendDecoding(p + base, kept);
-            continue;
-        }
-        const ByteClasses classes = classify(block);
-        builder.appendBlock(p + base, ~(classes.blank | classes.filtered) & kept, classes.blank & kept);
-    }
-}
 
 } // namespace linkstow

@@ -4,6 +4,7 @@
 #include "extract/name_search.h"
 
 #include <cstring>
+#include <utility>
 
 namespace linkstow {
 
@@ -42,9 +43,9 @@ size_t findAltMarker(std::string_view text)
     return equalsSign == kNotFound ? kNotFound : equalsSign - 3;
 }
 
-std::string nameOfSide(std::string_view side, bool skipHtml, int32_t nameLengthLimit)
+std::string nameOfSide(std::string_view side, bool skipHtml, int32_t nameLengthLimit, std::string buffer)
 {
-    return NameSearch(side, skipHtml, nameLengthLimit, NameSearch::Memory::Once).nameFrom(0);
+    return NameSearch(side, skipHtml, nameLengthLimit, NameSearch::Memory::Once).nameFrom(0, std::move(buffer));
 }
 
 std::string deriveName(std::string_view text, int32_t start, int32_t end, const NameMarks& marks,

@@ -51,8 +51,8 @@ std::string deriveName(std::string_view text, int32_t start, int32_t end, const 
 bool takesTextBefore(size_t before, size_t after, const NameMarks& marks);
 
 // The name made of one side's text: its HTML removed when asked, the filter, the blank rules and
-// the cut to the limit.
-std::string nameOfSide(std::string_view side, bool skipHtml, int32_t nameLengthLimit);
+// the cut to the limit. It is built in `buffer`, whose bytes do not matter.
+std::string nameOfSide(std::string_view side, bool skipHtml, int32_t nameLengthLimit, std::string buffer = {});
 
 // Position of the first `alt="` (letter case as written), or npos.
 size_t findAltMarker(std::string_view text);

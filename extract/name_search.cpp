@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <initializer_list>
 
 namespace linkstow {
 
@@ -41,13 +43,6 @@ size_t searchKept(std::string_view text, size_t from)
 {
     return firstWhere(
         text, from, [](const ByteBlock& b) { return ~(b.atMost(' ') | filteredIn(b)); }, isKept);
-}
-
-size_t searchNotKept(std::string_view text, size_t from)
-{
-    return firstWhere(
-        text, from, [](const ByteBlock& b) { return b.atMost(' ') | filteredIn(b); },
-        [](char c) { return !isKept(c); });
 }
 
 size_t searchKeptOrBracket(std::string_view text, size_t from)
@@ -89,23 +84,74 @@ NameSearch::NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memo
     , m_close(m_text, searchClose)
     , m_blank(m_text, searchBlank)
     , m_kept(m_text, searchKept)
-    , m_notKept(m_text, searchNotKept)
     , m_keptOrBracket(m_text, searchKeptOrBracket)
 {}
 
-std::string NameSearch::nameFrom(size_t side)
+NameSearch::Start NameSearch::start(std::string_view text, bool skipHtml)
 {
-    NameBuilder builder(m_limit, m_skipHtml);
+    constexpr size_t kStretch = size_t { 256 } << 10;
+    constexpr size_t kMarkerTail = 4; // the bytes of `alt="` after its first
+    const char* const p = text.data();
+    Start found { kNone, kNone, kNone, kNone };
+    for (size_t at = 0; at < text.size() && found.end == kNone; at += kStretch) {
+        const size_t n = std::min(kStretch, text.size() - at);
+        const void* const nul = std::memchr(p + at, '\0', n);
+        const size_t stop = nul == nullptr ? at + n : static_cast<size_t>(static_cast<const char*>(nul) - p);
+        if (nul != nullptr)
+            found.end = stop;
+        if (!skipHtml)
+            continue;
+        const auto firstIn = [&](char byte) {
+            const size_t first = skipTo(p, stop, at, byte);
+            return first < stop ? first : kNone;
+        };
+        if (found.open == kNone)
+            found.open = firstIn('<');
+        if (found.close == kNone)
+            found.close = firstIn('>');
+        if (found.altMarker == kNone) {
+            // A marker that starts in this stretch may end in the next; none holds a NUL.
+            const size_t to = nul != nullptr ? stop : std::min(at + n + kMarkerTail, text.size());
+            const size_t marker = findAltMarker(text.substr(at, to - at));
+            if (marker != kNone)
+                found.altMarker = at + marker;
+        }
+    }
+    if (found.end == kNone)
+        found.end = text.size();
+    for (size_t* landmark : { &found.altMarker, &found.open, &found.close }) {
+        if (*landmark == kNone)
+            *landmark = found.end;
+    }
+    return found;
+}
+
+void NameSearch::begin(const Start& start)
+{
+    if (start.end != m_text.size() || !m_skipHtml)
+        return;
+    m_altMarker.know(0, start.altMarker);
+    m_open.know(0, start.open);
+    m_close.know(0, start.close);
+}
+
+std::string NameSearch::nameFrom(size_t side, std::string buffer)
+{
     const size_t end = m_text.size();
+    if (m_skipHtml && side < end) {
+        const size_t marker = m_altMarker.from(side);
+        if (marker < end) {
+            buffer.assign(alternativeName(marker));
+            return buffer;
+        }
+    }
+    NameBuilder builder(m_limit, m_skipHtml, std::move(buffer));
     if (side >= end)
         return std::move(builder).finish();
     if (!m_skipHtml) {
         appendFiltered(side, end, builder);
         return std::move(builder).finish();
     }
-    const size_t marker = m_altMarker.from(side);
-    if (marker < end)
-        return alternativeName(marker);
     const size_t open = m_open.from(side);
     if (open >= end) {
         appendFiltered(side, end, builder);
@@ -143,12 +189,36 @@ void NameSearch::appendFiltered(size_t from, size_t to, NameBuilder& builder)
         if (kept > from)
             builder.interruptReference();
         if (m_blank.from(from) < kept)
-            appendPlain(" ", builder);
+            builder.appendBlank();
         if (kept >= to)
             return;
-        from = std::min(m_notKept.from(kept), to);
-        appendPlain(m_text.substr(kept, from - kept), builder);
+        from = appendKeptBlocks(kept, to, builder);
     }
+}
+
+// Feeds the builder whole blocks from `from` (a kept byte) on while each holds a byte the name
+// keeps, and answers where it stopped: at `to`, once the builder is full, or at the first block
+// that keeps nothing, which the landmarks pass over faster. A name of words and the blanks
+// between them costs a block or two, not a search for each word.
+size_t NameSearch::appendKeptBlocks(size_t from, size_t to, NameBuilder& builder)
+{
+    const char* const p = m_text.data();
+    while (from < to && !builder.full()) {
+        const size_t n = std::min(ByteBlock::kSize, to - from);
+        const ByteBlock block
+            = from + ByteBlock::kSize <= m_text.size() ? ByteBlock(p + from) : ByteBlock::partial(p + from, n);
+        const uint64_t valid = ByteBlock::first(n);
+        const ByteClasses classes = classify(block);
+        const uint64_t kept = ~(classes.blank | classes.filtered) & valid;
+        if (kept == 0)
+            return from;
+        if (builder.decodesIn(block, valid))
+            builder.appendDecoding(p + from, valid);
+        else
+            builder.appendBlock(p + from, kept, classes.blank & valid);
+        from += n;
+    }
+    return std::min(from, to);
 }
 
 // The text from `from` (outside a tag) to the end, its tags deleted as long as the first '>'
@@ -160,16 +230,39 @@ void NameSearch::appendWithoutTags(size_t from, NameBuilder& builder)
         if (run.lastDeleted != kNone)
             builder.interruptReference();
         if (run.lastBlank != kNone)
-            appendPlain(" ", builder);
+            builder.appendBlank();
         if (run.stop == Stop::End)
             return;
         if (run.stop == Stop::Plain) {
             appendFiltered(run.at, m_text.size(), builder);
             return;
         }
-        from = std::min(m_notKept.from(run.at), m_text.size());
-        appendPlain(m_text.substr(run.at, from - run.at), builder);
+        from = appendKeptRun(run.at, builder);
     }
+}
+
+// Feeds the builder the bytes from `from` on up to the first one the name does not keep (or
+// until it is full), and answers where it stopped: a block at a time, each read once.
+size_t NameSearch::appendKeptRun(size_t from, NameBuilder& builder)
+{
+    const char* const p = m_text.data();
+    const size_t size = m_text.size();
+    while (from < size && !builder.full()) {
+        const size_t n = std::min(ByteBlock::kSize, size - from);
+        const ByteBlock block = n == ByteBlock::kSize ? ByteBlock(p + from) : ByteBlock::partial(p + from, n);
+        const ByteClasses classes = classify(block);
+        const uint64_t notKept = (classes.blank | classes.filtered) | ~ByteBlock::first(n);
+        const size_t run = notKept == 0 ? ByteBlock::kSize : static_cast<size_t>(std::countr_zero(notKept));
+        const uint64_t kept = ByteBlock::first(run);
+        if (builder.decodesIn(block, kept))
+            builder.appendDecoding(p + from, kept);
+        else
+            builder.appendBlock(p + from, kept, 0);
+        from += run;
+        if (run < ByteBlock::kSize)
+            return from;
+    }
+    return from;
 }
 
 // Passes over tags and the bytes the name does not keep, tag by tag, until a kept byte, a

@@ -29,7 +29,24 @@ public:
     // The text must outlive the search; nothing of it is copied.
     NameSearch(std::string_view text, bool skipHtml, int32_t limit, Memory memory);
 
-    std::string nameFrom(size_t side);
+    // The name of the text from `side` on, built in `buffer` (whose bytes do not matter).
+    std::string nameFrom(size_t side, std::string buffer = {});
+
+    // Where a walk's text ends (its first NUL, or its size) and, before that, the first of each
+    // landmark of the names that often lies far ahead or nowhere (an image's marker, '<', '>'),
+    // each the end where there is none. Found together a stretch at a time, while the stretch is
+    // in the cache, so that a long text is read from memory once for all of them, not once each.
+    struct Start
+    {
+        size_t end;
+        size_t altMarker;
+        size_t open;
+        size_t close;
+    };
+    static Start start(std::string_view text, bool skipHtml);
+
+    // Takes what start() found for the walk's text, which must be this search's text.
+    void begin(const Start& start);
 
     // The first position at or after a given one where something stands (the text's size when
     // nothing does), kept from the last question: a question within the stretch already searched
@@ -43,6 +60,13 @@ public:
             : m_text(text)
             , m_search(search)
         {}
+
+        // What a search from `position` found, known beforehand.
+        void know(size_t position, size_t found)
+        {
+            m_askedFrom = position;
+            m_found = found;
+        }
 
         size_t from(size_t position)
         {
@@ -86,6 +110,8 @@ private:
 
     const std::string& alternativeName(size_t marker);
     void appendFiltered(size_t from, size_t to, NameBuilder& builder);
+    size_t appendKeptBlocks(size_t from, size_t to, NameBuilder& builder);
+    size_t appendKeptRun(size_t from, NameBuilder& builder);
     void appendWithoutTags(size_t from, NameBuilder& builder);
     TagRun tagRunFrom(size_t from);
     std::optional<TagRun> joinedRun(size_t from);
@@ -102,7 +128,6 @@ private:
     Landmark m_close;
     Landmark m_blank;
     Landmark m_kept;
-    Landmark m_notKept;
     Landmark m_keptOrBracket;
     std::optional<TagRun> m_run; // the last run of tags, reused by the names that start inside it
     std::optional<AlternativeName> m_alternative; // the last image's text, shared by the names before it

@@ -166,10 +166,16 @@ int32_t nameLengthLimit(const FindOptions& options)
 class Lines
 {
 public:
-    bool add(const std::string& line)
+    bool add(std::string_view line)
     {
         m_pending += line;
-        return m_pending.size() < (size_t { 1 } << 20) ? !m_failed : flush();
+        return added();
+    }
+    // The same for a line that `write` appends to the piece itself.
+    template<typename Write> bool addWritten(Write write)
+    {
+        write(m_pending);
+        return added();
     }
     bool flush()
     {
@@ -179,6 +185,8 @@ public:
     }
 
 private:
+    bool added() { return m_pending.size() < (size_t { 1 } << 20) ? !m_failed : flush(); }
+
     std::string m_pending;
     bool m_failed = false;
 };
@@ -201,16 +209,21 @@ public:
             m_presses.emplace(text, options.marks, limit);
     }
 
-    std::optional<FoundLink> next()
+    // The next address into `link`, whose strings keep their room; false once there is none.
+    bool next(FoundLink& link)
     {
-        if (m_tidy)
-            return m_tidy->next();
-        std::optional<FoundLink> link = m_presses->next();
-        if (link) {
-            const size_t end = link->offset + link->url.size();
+        if (m_tidy) {
+            std::optional<FoundLink> found = m_tidy->next();
+            if (found)
+                link = std::move(*found);
+            return found.has_value();
+        }
+        const bool found = m_presses->next(link);
+        if (found) {
+            const size_t end = link.offset + link.url.size();
             if (end - m_pressFrom >= kPressBytes && end < walkedText().size()) {
-                m_stoppedAt = link->offset;
-                return std::nullopt;
+                m_stoppedAt = link.offset;
+                return false;
             }
             m_pressFrom = end + 1;
         } else if (m_text.size() > m_pressFrom + kPressBytes && walkedText().size() > m_pressFrom + kPressBytes) {
@@ -218,7 +231,7 @@ public:
             if (findScheme(rest) != std::string_view::npos || findFullStopBeforeWord(rest) != std::string_view::npos)
                 m_stoppedAt = m_pressFrom;
         }
-        return link;
+        return found;
     }
 
     // Where the walk stopped short, if it did.
@@ -259,7 +272,12 @@ public:
     {
         const std::optional<std::string_view> named = m_named ? std::optional<std::string_view>(file) : std::nullopt;
         if (!m_batch) {
-            m_listed = m_lines.add(m_options.json ? jsonLine(link, named) : tabLine(link, named)) && m_listed;
+            m_listed = m_lines.addWritten([&](std::string& out) {
+                if (m_options.json)
+                    appendJsonLine(out, link, named);
+                else
+                    appendTabLine(out, link, named);
+            }) && m_listed;
             return;
         }
         const BatchSave::Result result = m_batch->save(link.url, link.name);
@@ -321,8 +339,9 @@ private:
 bool walkText(std::string_view text, const std::string& file, const FindOptions& options, int32_t limit, Found& found)
 {
     TextWalk walk(text, options, limit);
-    while (const std::optional<FoundLink> link = walk.next())
-        found.take(*link, file);
+    FoundLink link;
+    while (walk.next(link))
+        found.take(link, file);
     if (const std::optional<size_t> stopped = walk.stoppedAt()) {
         tell(file + ": stopped at byte " + std::to_string(*stopped)
              + ": one press reads 2 GiB at most, and the text goes on with an address (--tidy reads any size)");

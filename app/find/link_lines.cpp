@@ -3,7 +3,9 @@
 #include "extract/link_walk.h"
 #include "text/unicode_text.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace linkstow {
@@ -40,35 +42,27 @@ void appendEscaped(std::string& out, unsigned char c)
 
 bool needsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '"' || c == '\\'; }
 
-} // namespace
-
-std::string tabLine(const FoundLink& link, std::optional<std::string_view> file)
+bool isPlainAscii(char c)
 {
-    std::string line;
-    line.reserve(link.url.size() + link.name.size() + 2 + (file ? file->size() + 1 : 0));
-    if (file) {
-        line += *file;
-        line += '\t';
-    }
-    line += link.url;
-    line += '\t';
-    line += link.name;
-    line += '\n';
-    return line;
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 && !needsEscape(b);
 }
 
-std::string jsonString(std::string_view text)
+// Runs of bytes that need no escape are copied whole.
+void appendJsonString(std::string& out, std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + 2);
     out += '"';
-    for (size_t at = 0; at < text.size();) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto plain = static_cast<size_t>(
+            std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), isPlainAscii) - text.begin());
+        out.append(text.substr(at, plain - at));
+        at = plain;
+        if (at == text.size())
+            break;
         const auto c = static_cast<unsigned char>(text[at]);
         if (c < 0x80) {
-            if (needsEscape(c))
-                appendEscaped(out, c);
-            else
-                out += static_cast<char>(c);
+            appendEscaped(out, c);
             ++at;
             continue;
         }
@@ -82,13 +76,61 @@ std::string jsonString(std::string_view text)
         at += decoded.length;
     }
     out += '"';
+}
+
+} // namespace
+
+void appendTabLine(std::string& out, const FoundLink& link, std::optional<std::string_view> file)
+{
+    if (file) {
+        out += *file;
+        out += '\t';
+    }
+    out += link.url;
+    out += '\t';
+    out += link.name;
+    out += '\n';
+}
+
+std::string tabLine(const FoundLink& link, std::optional<std::string_view> file)
+{
+    std::string line;
+    appendTabLine(line, link, file);
+    return line;
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    appendJsonString(out, text);
     return out;
+}
+
+void appendJsonLine(std::string& out, const FoundLink& link, std::optional<std::string_view> file)
+{
+    out += '{';
+    if (file) {
+        out += "\"file\":";
+        appendJsonString(out, *file);
+        out += ',';
+    }
+    out += "\"url\":";
+    appendJsonString(out, link.url);
+    out += ",\"name\":";
+    appendJsonString(out, link.name);
+    out += ",\"offset\":";
+    std::array<char, 24> digits {};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), link.offset);
+    out.append(digits.data(), written.ptr);
+    out += "}\n";
 }
 
 std::string jsonLine(const FoundLink& link, std::optional<std::string_view> file)
 {
-    return (file ? "{\"file\":" + jsonString(*file) + ",\"url\":" : std::string("{\"url\":")) + jsonString(link.url)
-        + ",\"name\":" + jsonString(link.name) + ",\"offset\":" + std::to_string(link.offset) + "}\n";
+    std::string line;
+    appendJsonLine(line, link, file);
+    return line;
 }
 
 } // namespace linkstow

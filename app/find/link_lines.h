@@ -16,6 +16,10 @@ std::string tabLine(const FoundLink& link, std::optional<std::string_view> file 
 // UTF-8 character becomes U+FFFD, and control characters, quotes and backslashes are escaped.
 std::string jsonLine(const FoundLink& link, std::optional<std::string_view> file = std::nullopt);
 
+// The same lines added to the end of `out`, so that many lines are written into one buffer.
+void appendTabLine(std::string& out, const FoundLink& link, std::optional<std::string_view> file = std::nullopt);
+void appendJsonLine(std::string& out, const FoundLink& link, std::optional<std::string_view> file = std::nullopt);
+
 // The text as a JSON string, quotes included, by jsonLine's rules.
 std::string jsonString(std::string_view text);
 

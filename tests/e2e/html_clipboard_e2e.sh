@@ -31,8 +31,10 @@ start_owner() {
     stop_owner
     "$@" >"$work/owner.log" &
     owner_pid=$!
-    for _ in $(seq 50); do
+    # A loaded machine may take a while to start an owner of a large page: it only has to start.
+    for _ in $(seq 600); do
         grep -q '^ready$' "$work/owner.log" && return 0
+        kill -0 "$owner_pid" 2>/dev/null || break
         sleep 0.1
     done
     fail "the owner $1 did not start"

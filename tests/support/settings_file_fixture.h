@@ -1,28 +1,23 @@
 #pragma once
 
 #include "settings/settings_reader.h"
+#include "tests/support/test_folder.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <system_error>
 
 namespace linkstow {
 
-// A settings file in a folder of the test's own, which no other run of the same test, from another
-// build folder say, shares at the same moment.
+// A settings file in a folder of the test's own (testFolder).
 class SettingsFile : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-'); // a parameterised test's name holds a slash
-        m_folder = std::filesystem::temp_directory_path()
-            / ("linkstow-settings-" + std::to_string(std::random_device()()) + "-" + name);
+        m_folder = testFolder("settings");
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

@@ -3,6 +3,7 @@
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/stand_in_view.h"
+#include "tests/support/test_folder.h"
 #include "window/window_behaviour.h"
 
 #include <filesystem>
@@ -27,8 +28,7 @@ class WindowFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path()
-            / ("linkstow-window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_root = testFolder("window");
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "links");
         m_home = m_root.string();

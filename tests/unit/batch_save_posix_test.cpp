@@ -3,6 +3,7 @@
 #include "storage/folder.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/test_folder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -56,8 +57,7 @@ class BatchSaveTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path()
-            / ("linkstow-batch-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_root = testFolder("batch");
         fs::remove_all(m_root);
         fs::create_directories(m_root / "links");
     }

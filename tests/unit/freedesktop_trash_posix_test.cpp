@@ -1,6 +1,7 @@
 #include "storage/freedesktop_trash_posix.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/test_folder.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -48,8 +49,7 @@ class FreedesktopTrashTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path()
-            / ("linkstow-trash-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_root = testFolder("trash");
         fs::remove_all(m_root);
         fs::create_directories(m_root / "links");
         fs::create_directories(m_root / "data");

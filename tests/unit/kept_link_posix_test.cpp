@@ -1,4 +1,5 @@
 #include "storage/kept_link.h"
+#include "tests/support/test_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@ TEST(KeptBesideName, MarksTheNameBeforeItsExtension)
 // The first free name is taken, never one that something holds; the link keeps its own name too.
 TEST(KeepBeside, TakesTheFirstFreeNameAndNeverAnother)
 {
-    const fs::path folder = fs::temp_directory_path() / "linkstow-kept-beside";
+    const fs::path folder = testFolder("kept-beside");
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "x.url") << "old";

@@ -317,5 +317,63 @@ TEST(LinkWalk, GivesWhatThePressesGiveForGeneratedTexts)
     }
 }
 
+// linkstow-find walks into one link whose strings keep their room: what an address before left
+// there (a longer name, an image's text, a decoded address) must never show in the next.
+Walked walkIntoOneLink(const std::string& text, const Marks& m)
+{
+    Walked walked;
+    LinkWalk walk(text, nameMarks(m), m.limit);
+    FoundLink link;
+    while (walk.next(link)) {
+        walked.links.push_back({ link.url, link.name });
+        walked.offsets.push_back(link.offset);
+    }
+    return walked;
+}
+
+TEST(LinkWalk, GivesTheSameIntoOneLinkKeptFromAddressToAddress)
+{
+    const std::string passage = "<a href=\"http://x/?a=1&amp;b=2\">a long name of many words</a> http://x/2 "
+                                "<img alt=\"the picture\"> http://x/3 <b>http://x/4</b>\thttp://x/5";
+    std::mt19937 random(20270104);
+    std::vector<std::string> texts { passage };
+    for (int i = 0; i < 500; ++i)
+        texts.push_back(generatedText(random));
+    for (const std::string& text : texts) {
+        for (const Marks marks : { Marks { Side::After, true, 40 }, Marks { Side::Automatic, true, 5 },
+                                   Marks { Side::Before, false, 0 } }) {
+            const Walked walked = walkIntoOneLink(text, marks);
+            ASSERT_EQ(walked.links, walkOver(text, marks).links) << testing::PrintToString(text);
+            ASSERT_EQ(walked.offsets, walkOver(text, marks).offsets) << testing::PrintToString(text);
+        }
+    }
+}
+
+// The walk looks for the first image marker, '<', '>' and NUL of a long text a stretch of 256 KiB
+// at a time; each stands here at a stretch's end, or only in a later stretch, behind an address
+// whose name reaches it.
+TEST(LinkWalk, GivesWhatThePressesGiveWhereLandmarksStandFarIntoALongText)
+{
+    constexpr size_t kStretch = 256 * 1024;
+    const auto filledTo = [](std::string text, size_t size) {
+        text.resize(size, 'x');
+        return text + " http://a/2 ";
+    };
+    const std::string start = "http://a/1 words ";
+    const std::pair<const char*, std::string> texts[] = {
+        { "MarkerAcrossTheEnd", filledTo(start, kStretch - 14) + "alt=\"picture\" tail http://a/3 end" },
+        { "MarkerJustBeyond", filledTo(start, kStretch) + "alt=\"picture\" tail http://a/3 end" },
+        { "NulInTheSecond", filledTo(start, kStretch + 5) + std::string(1, '\0') + "<i>alt=\"no\"> http://a/3" },
+        { "TagsInTheSecond", filledTo(start, kStretch + 100) + "<b>bold</b> word> http://a/3 end" },
+        { "CloseFirstOpenLater", filledTo(start + "a>b ", 2 * kStretch + 3) + "<i>x</i> more http://a/3 end" },
+    };
+    for (const auto& [name, text] : texts) {
+        for (const Marks marks :
+             { Marks { Side::After, true, 40 }, Marks { Side::Automatic, true, 40 }, Marks { Side::After, true, 5 } }) {
+            EXPECT_EQ(walkOver(text, marks).links, pressesOn(text, marks)) << name << " limit " << marks.limit;
+        }
+    }
+}
+
 } // namespace
 } // namespace linkstow
