@@ -362,15 +362,6 @@ std::string tidyName(std::string_view text, bool html, int32_t lengthLimit, bool
     return std::move(words).finish();
 }
 
-size_t TidyWalk::Landmark::from(size_t position)
-{
-    if (position < m_askedFrom || position > m_found) {
-        m_found = m_search(m_text, position);
-        m_askedFrom = position;
-    }
-    return m_found;
-}
-
 TidyWalk::TidyWalk(std::string_view text, const TidyNames& names)
     : m_text(text)
     , m_names(names)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/landmark.h"
 #include "extract/link_walk.h"
 
 #include <cstddef>
@@ -54,27 +55,6 @@ private:
         size_t labelFrom = 0; // of a Markdown label
         size_t labelTo = 0;
         size_t tagOpen = 0; // the '<' of an attribute's tag
-    };
-
-    // The first position at or after a given one where a search finds its landmark, kept from the
-    // last question, so that questions in order cost one pass.
-    class Landmark
-    {
-    public:
-        using Search = size_t (*)(std::string_view text, size_t from);
-
-        Landmark(std::string_view text, Search search)
-            : m_text(text)
-            , m_search(search)
-        {}
-
-        size_t from(size_t position);
-
-    private:
-        std::string_view m_text;
-        Search m_search;
-        size_t m_askedFrom = std::string_view::npos;
-        size_t m_found = 0;
     };
 
     std::optional<Address> find(size_t from, size_t since);
