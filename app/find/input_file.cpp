@@ -3,7 +3,15 @@
 #include "text/byte_order_mark.h"
 #include "text/unicode_text.h"
 
+#include <utility>
+
 namespace linkstow {
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : m_mapped(std::exchange(other.m_mapped, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_read(std::move(other.m_read))
+{}
 
 std::string_view inputText(std::string_view bytes, std::string& converted)
 {

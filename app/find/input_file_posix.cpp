@@ -58,12 +58,6 @@ std::optional<InputFile> InputFile::open(const std::string& path, std::string& r
     return file;
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : m_mapped(std::exchange(other.m_mapped, nullptr))
-    , m_size(std::exchange(other.m_size, 0))
-    , m_read(std::move(other.m_read))
-{}
-
 InputFile::~InputFile()
 {
     if (m_mapped != nullptr)
