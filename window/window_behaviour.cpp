@@ -196,16 +196,21 @@ void WindowBehaviour::findURL()
 template<typename Save> auto WindowBehaviour::withNewFile(const std::string& path, Save save)
 {
     const std::unique_ptr<FileOutput> file = m_seams.makeFile();
-    auto saved = save(SaveTools { *m_seams.clock, m_localeValues, *file });
-    if (!succeeded(saved)) {
+    struct Outcome
+    {
+        decltype(save(std::declval<const SaveTools&>())) result;
+        std::string errorText; // the box's, where the save failed
+    };
+    Outcome outcome { save(SaveTools { *m_seams.clock, m_localeValues, *file }), {} };
+    if (!succeeded(outcome.result)) {
         // A save whose output never failed was refused for its name before the disk was touched.
         const SaveFailure failure = file->failure() == SaveFailure::None ? SaveFailure::ForbiddenName : file->failure();
         const std::string reason = file->failureReason();
         std::cerr << "LinkStow: file not saved: " << fullPath(path) << ": "
                   << (reason.empty() ? plainWords(failure, {}) : reason) << std::endl;
-        m_failedSaveText = saveErrorText(failure, reason, fullPath(path));
+        outcome.errorText = saveErrorText(failure, reason, fullPath(path));
     }
-    return saved;
+    return outcome;
 }
 
 void WindowBehaviour::ButtonSaveClick()
@@ -220,12 +225,12 @@ void WindowBehaviour::saveQuick()
     const std::string name = wholeText(Box::MemoFilename);
     const std::string url = wholeText(Box::MemoURL);
     const std::string path = quickSavePath(m_currentFolder, name);
-    const bool saved = withNewFile(path, [&](const SaveTools& tools) {
+    const auto outcome = withNewFile(path, [&](const SaveTools& tools) {
         tools.file.setBeforePlacing([&] { return keepReplacedLink(path, url); });
         return quickSave(m_currentFolder, name, url, tools);
     });
-    if (!saved)
-        m_view.showSaveError(m_failedSaveText);
+    if (!outcome.result)
+        m_view.showSaveError(outcome.errorText);
 }
 
 // A link of another address goes to the trash, else stays in its folder under a free name of its
@@ -260,12 +265,11 @@ void WindowBehaviour::saveInChosenFolder()
     if (!chosen)
         return;
     const std::string url = wholeText(Box::MemoURL);
-    const SaveInResult result
-        = withNewFile(*chosen, [&](const SaveTools& tools) { return saveIn(*chosen, url, tools); });
-    m_currentFolder = result.currentFolder;
+    const auto outcome = withNewFile(*chosen, [&](const SaveTools& tools) { return saveIn(*chosen, url, tools); });
+    m_currentFolder = outcome.result.currentFolder;
     m_view.showFolder(m_currentFolder);
-    if (!result.saved)
-        m_view.showSaveError(m_failedSaveText);
+    if (!outcome.result.saved)
+        m_view.showSaveError(outcome.errorText);
 }
 
 void WindowBehaviour::AutomaticClick()

@@ -93,7 +93,6 @@ private:
     bool m_activated = false;
     int32_t m_nameLengthLimit = kNameLengthLimitBeforeActivation;
     std::string m_currentFolder;
-    std::string m_failedSaveText; // of the last save that failed
 };
 
 } // namespace linkstow
